@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace vellumo {
+
+// Raised when a settings value cannot be written. The text names the settings file.
+class SettingsWriteError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// An INI settings file read and written like the Windows profile functions: "[Section]" lines
+// open sections, "key=value" lines follow; section and key names match without regard to case;
+// a read takes at most 2047 characters of a value.
+//
+// The object only holds the path: every read goes to the file, and every write rewrites it
+// atomically (a temporary file in the same folder, then a rename), keeping every other byte as
+// it was - other sections and keys, comments, blank lines and the file's own line ends. A failed
+// write leaves the old file untouched. A file that exists but cannot be read is never replaced.
+class ProfileFile {
+public:
+    explicit ProfileFile(std::filesystem::path path);
+
+    const std::filesystem::path& path() const noexcept { return path_; }
+
+    // The value, or nullopt when the file, section or key is missing.
+    std::optional<std::string> readString(std::string_view section, std::string_view key) const;
+    // The value read as a number by parseProfileInteger, or defaultValue.
+    std::int32_t readInteger(std::string_view section, std::string_view key,
+                             std::int32_t defaultValue) const;
+
+    void writeString(std::string_view section, std::string_view key, std::string_view value);
+    // Written as a signed decimal number.
+    void writeInteger(std::string_view section, std::string_view key, std::int32_t value);
+
+private:
+    std::filesystem::path path_;
+};
+
+// A stored value read as a number: leading blanks, an optional sign, then decimal digits in
+// 32-bit range or a "$", "x", "X", "0x" or "0X" prefix and up to 32 bits of hexadecimal taken as
+// signed; nothing may follow. Anything else gives nullopt.
+std::optional<std::int32_t> parseProfileInteger(std::string_view text);
+
+} // namespace vellumo

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "document/LineDecoder.h"
+
+#include <QColor>
+#include <QFont>
+#include <QRect>
+
+#include <compare>
+#include <cstddef>
+#include <functional>
+
+class QPainter;
+
+namespace vellumo {
+
+// A place in the text: a line and the index of a character in that line's DecodedLine::text
+// (index == text.size() is the line's end).
+struct TextPosition {
+    std::size_t line = 0;
+    std::size_t index = 0;
+    friend auto operator<=>(const TextPosition&, const TextPosition&) = default;
+};
+
+// The characters from start up to, not including, end. Empty when start == end.
+struct TextSelection {
+    TextPosition start;
+    TextPosition end;
+    bool empty() const { return !(start < end); }
+};
+
+// How the art looks: the font (face and size; its charset is the decoder's business) and the
+// two colours.
+struct ArtStyle {
+    QFont font;
+    QColor foreground;
+    QColor background;
+};
+
+// The cell grid in device pixels: every cell edge falls on a whole device pixel so that block
+// and line characters in neighbouring cells touch without seams.
+struct CellGrid {
+    int cellWidth = 1;  // device pixels
+    int cellHeight = 1; // device pixels
+    int ascent = 1;     // device pixels from the cell's top to the baseline
+    qreal devicePixelRatio = 1.0;
+
+    // The same sizes in the widget's logical pixels (may be fractional when the ratio is not 1).
+    qreal logicalCellWidth() const { return cellWidth / devicePixelRatio; }
+    qreal logicalCellHeight() const { return cellHeight / devicePixelRatio; }
+};
+
+// Hands out decoded lines by index; the caller decides how they are cached.
+using LineSource = std::function<const DecodedLine&(std::size_t line)>;
+
+// Draws text art on a fixed cell grid. One painter serves the text view and picture export, so
+// both look the same. Characters are placed by their column (never by summed advances); line
+// and block characters are drawn as shapes; other characters come from the font, falling back
+// per character to a font that has them, clipped to their cells.
+class ArtPainter {
+public:
+    ArtPainter(ArtStyle style, qreal devicePixelRatio);
+
+    const ArtStyle& style() const { return style_; }
+    const CellGrid& grid() const { return grid_; }
+
+    // Paints the lines [firstLine, lineCount) scrolled so that cell (firstLine, firstColumn) is
+    // at the painter's logical origin. Only the cells that touch `exposed` (logical pixels) are
+    // drawn; the background fills the rest of `exposed`. Selected characters are drawn inverted.
+    void paint(QPainter& painter, const QRect& exposed, const LineSource& lines,
+               std::size_t lineCount, std::size_t firstLine, std::size_t firstColumn,
+               const TextSelection& selection = {}) const;
+
+private:
+    ArtStyle style_;
+    CellGrid grid_;
+};
+
+} // namespace vellumo

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QColor>
+#include <QRect>
+
+class QPainter;
+
+namespace vellumo {
+
+// Line and block characters (U+2500-U+259F) are drawn as shapes rather than taken from a
+// font, so that art joins across cells at every size: strokes centred and of one thickness per
+// row and column, solid blocks filling the cell exactly, shades as a mix of the two colours.
+bool isDrawnAsShape(char32_t ch);
+
+// Draws ch (for which isDrawnAsShape is true) into one cell. The painter must be untransformed
+// device pixels, and `cell` the cell's device-pixel rectangle; the background is already filled.
+void drawShape(QPainter& painter, char32_t ch, const QRect& cell, const QColor& foreground,
+               const QColor& background);
+
+} // namespace vellumo
