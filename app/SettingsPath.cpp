@@ -1,0 +1,1 @@
+#include "app/SettingsPath.h"
