@@ -7,7 +7,7 @@ packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev
     libicu-dev libgtest-dev libgmock-dev
-    fonts-dejavu-core
+    fonts-dejavu-core fonts-dejavu-extra
     clang libclang-rt-14-dev
     xvfb xdotool x11-utils imagemagick
     xdg-utils shared-mime-info desktop-file-utils appstream
