@@ -27,6 +27,7 @@ const Charset* findCharset(CharsetCode code) noexcept;
 
 // Resolves a user's charset choice on a command line: a charset code ("204"), a code page
 // ("cp1251", "1251") or a caption without regard to case ("russian", "OEM (DOS)", "oem").
+// Only the sixteen entries' codes and code pages are accepted; anything else gives nullopt.
 std::optional<CharsetCode> parseCharsetName(std::string_view name);
 
 } // namespace vellumo

@@ -3,6 +3,7 @@
 #include "document/Document.h"
 
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 
 namespace vellumo {
@@ -19,5 +20,12 @@ public:
 // read: a directory, FIFO, socket or device is refused at once without blocking. A file too
 // large for memory is refused with an OpenError, never a crash.
 Document readDocument(const std::filesystem::path& path);
+
+// Reads a file a piece at a time and hands over its lines by the same rule, with the same
+// checks and errors as readDocument, for callers that pass the text on rather than keep it:
+// memory stays small whatever the file's size. onLine returns false to stop early; the view it
+// gets is valid only during the call. Returns false when onLine stopped the reading.
+bool readDocumentLines(const std::filesystem::path& path,
+                       const std::function<bool(std::string_view line)>& onLine);
 
 } // namespace vellumo

@@ -26,7 +26,8 @@ struct DecodedLine {
 };
 
 // Decodes the bytes of one line with the code page of a charset. Made once per charset and
-// kept: converters stay open and decoding a line allocates nothing per character.
+// kept: converters stay open and decoding a line allocates nothing per character. A decoder
+// serves one thread at a time.
 //
 // Code page 437, and any code that no charset entry has, decode as the IBM PC showed them: the
 // DOS glyphs for bytes 0x01-0x1F and 0x7F (a smiley for 0x01, ... a house for 0x7F), while TAB

@@ -1,0 +1,98 @@
+#include "app/cat/BufferedOutput.h"
+#include "app/cat/CatOptions.h"
+#include "document/DocumentReader.h"
+#include "document/LineDecoder.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <exception>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr const char* kProgram = "vellumo-cat";
+
+void writeAll(int fd, const std::string& text) {
+    vellumo::BufferedOutput output(fd, 0);
+    output.buffer() = text;
+    output.flush();
+}
+
+void complain(const std::string& message) {
+    writeAll(STDERR_FILENO, std::string(kProgram) + ": " + message + "\n");
+}
+
+// Prints one file by its lines; false when the output can take no more.
+bool printFile(const std::string& file, const vellumo::LineDecoder& decoder,
+               vellumo::BufferedOutput& output) {
+    // Read in pieces: a whole file in memory would cost its size in fresh pages for nothing.
+    return vellumo::readDocumentLines(file, [&](std::string_view line) {
+        std::string& buffer = output.buffer();
+        decoder.appendUtf8(line, buffer);
+        buffer.push_back('\n');
+        return output.flushIfFull();
+    });
+}
+
+int run(int argc, char** argv) {
+    const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const vellumo::CatOptions options = vellumo::parseCatOptions(arguments);
+    switch (options.action) {
+    case vellumo::CatOptions::Action::ShowHelp:
+        writeAll(STDOUT_FILENO, vellumo::catHelpText(kProgram));
+        return 0;
+    case vellumo::CatOptions::Action::ShowVersion:
+        writeAll(STDOUT_FILENO, vellumo::catVersionText(kProgram));
+        return 0;
+    case vellumo::CatOptions::Action::ListCharsets:
+        writeAll(STDOUT_FILENO, vellumo::catCharsetList());
+        return 0;
+    case vellumo::CatOptions::Action::Error:
+        complain(options.error + "\nTry '" + kProgram + " --help' for more information.");
+        return 1;
+    case vellumo::CatOptions::Action::Print:
+        break;
+    }
+
+    const auto decoder = vellumo::makeLineDecoder(options.charset);
+    vellumo::BufferedOutput output(STDOUT_FILENO);
+    int status = 0;
+    for (const std::string& file : options.files) {
+        try {
+            if (!printFile(file, *decoder, output)) {
+                break;
+            }
+        } catch (const vellumo::OpenError& error) {
+            // What came before goes out before the message.
+            if (!output.flush()) {
+                break;
+            }
+            complain(error.what());
+            status = 1;
+        }
+    }
+    if (output.flush()) {
+        return status;
+    }
+    // A reader that went away (`| head`) wants no more; any other failure is news.
+    if (output.error() != EPIPE) {
+        complain(std::string("write error: ") + std::strerror(output.error()));
+    }
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // A closed pipe shows up as EPIPE from write() rather than as a killing signal.
+    std::signal(SIGPIPE, SIG_IGN);
+    try {
+        return run(argc, argv);
+    } catch (const std::exception& error) {
+        complain(error.what());
+        return 1;
+    }
+}

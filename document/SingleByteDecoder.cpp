@@ -1,0 +1,135 @@
+#include "document/SingleByteDecoder.h"
+
+#include "document/CellWidth.h"
+#include "document/DosGlyphs.h"
+#include "document/IcuConverter.h"
+
+#include <bit>
+#include <cstring>
+#include <unicode/utf16.h>
+#include <unicode/utf8.h>
+
+namespace vellumo {
+
+namespace {
+
+constexpr char32_t kReplacement = 0xFFFD;
+// Every entry is a BMP code point, at most three bytes of UTF-8.
+constexpr std::size_t kMaxUtf8PerByte = 3;
+
+char32_t decodeOneByte(UConverter* converter, char byte) {
+    UChar units[8];
+    UErrorCode error = U_ZERO_ERROR;
+    const int32_t length = ucnv_toUChars(converter, units, 8, &byte, 1, &error);
+    if (U_FAILURE(error) || length < 1) {
+        return kReplacement;
+    }
+    int32_t offset = 0;
+    UChar32 c = 0;
+    U16_NEXT(units, offset, length, c);
+    // A byte that stands for more than one code point, or for one outside the BMP, does not fit
+    // the table's one-cell model; no single-byte Windows code page has such a byte.
+    if (offset != length || c > 0xFFFF || U16_IS_SURROGATE(c)) {
+        return kReplacement;
+    }
+    return static_cast<char32_t>(c);
+}
+
+} // namespace
+
+SingleByteDecoder::SingleByteDecoder(const char* icuName, bool dosGlyphs) {
+    const IcuConverter converter = openIcuDecoder(icuName);
+    asciiIsItself_ = true;
+    for (unsigned byte = 0; byte < 256; ++byte) {
+        char32_t c = decodeOneByte(converter.get(), static_cast<char>(byte));
+        if (dosGlyphs && byte != '\t') {
+            if (const char32_t glyph = dosGlyph(static_cast<unsigned char>(byte))) {
+                c = glyph;
+            }
+        }
+        table_[byte] = {c, cellWidth(c)};
+
+        std::array<std::uint8_t, 4> utf8{};
+        std::uint8_t length = 0;
+        U8_APPEND_UNSAFE(utf8.data(), length, static_cast<UChar32>(c));
+        utf8[3] = length;
+        std::memcpy(&utf8_[byte], utf8.data(), 4);
+
+        if (byte >= 0x20 && byte < 0x7F && c != byte) {
+            asciiIsItself_ = false;
+        }
+    }
+}
+
+void SingleByteDecoder::decode(std::string_view bytes, DecodedLine& out) const {
+    const std::size_t count = bytes.size();
+    out.text.resize(count);
+    out.column.resize(count + 1);
+    char32_t* text = out.text.data();
+    std::uint32_t* column = out.column.data();
+    std::uint32_t cell = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const Entry& entry = table_[static_cast<unsigned char>(bytes[i])];
+        text[i] = entry.codePoint;
+        column[i] = cell;
+        cell = entry.codePoint == U'\t' ? (cell / 8 + 1) * 8 : cell + entry.width;
+    }
+    column[count] = cell;
+}
+
+namespace {
+
+// Whether all eight bytes of a word lie in 0x20-0x7E.
+bool allPrintableAscii(std::uint64_t word) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101;
+    constexpr std::uint64_t kHighBits = 0x8080808080808080;
+    // A byte below 0x20 borrows into its high bit when 0x20 is taken away; a byte of 0x7F or
+    // more sets its high bit when 0x01 is added.
+    const std::uint64_t belowSpace = (word - kOnes * 0x20) & ~word;
+    const std::uint64_t fromDelete = word + kOnes * 0x01;
+    return ((belowSpace | fromDelete | word) & kHighBits) == 0;
+}
+
+// The count kept in the last of the four bytes of a utf8_ entry.
+std::uint32_t utf8LengthOf(std::uint32_t entry) {
+    if constexpr (std::endian::native == std::endian::little) {
+        return entry >> 24;
+    } else {
+        return entry & 0xFF;
+    }
+}
+
+} // namespace
+
+void SingleByteDecoder::appendUtf8(std::string_view bytes, std::string& out) const {
+    const std::size_t start = out.size();
+    // Room for the longest result plus the padding of the last four-byte store.
+    out.resize(start + bytes.size() * kMaxUtf8PerByte + 1);
+    char* cursor = out.data() + start;
+    const auto put = [&](unsigned char byte) {
+        const std::uint32_t utf8 = utf8_[byte];
+        std::memcpy(cursor, &utf8, 4);
+        cursor += utf8LengthOf(utf8);
+    };
+    const char* in = bytes.data();
+    const char* const end = in + bytes.size();
+    // Eight bytes at a time: text runs are copied as they are, everything else looked up.
+    for (; end - in >= 8; in += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, in, 8);
+        if (asciiIsItself_ && allPrintableAscii(word)) {
+            std::memcpy(cursor, in, 8);
+            cursor += 8;
+            continue;
+        }
+        for (int i = 0; i < 8; ++i) {
+            put(static_cast<unsigned char>(in[i]));
+        }
+    }
+    for (; in != end; ++in) {
+        put(static_cast<unsigned char>(*in));
+    }
+    out.resize(static_cast<std::size_t>(cursor - out.data()));
+}
+
+} // namespace vellumo

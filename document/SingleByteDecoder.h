@@ -1,0 +1,35 @@
+#pragma once
+
+#include "document/LineDecoder.h"
+
+#include <array>
+#include <cstdint>
+
+namespace vellumo {
+
+// Decodes a single-byte code page through a 256-entry table made once from ICU, so a line costs
+// one lookup per byte.
+class SingleByteDecoder final : public LineDecoder {
+public:
+    // With dosGlyphs, bytes 0x01-0x1F (except TAB) and 0x7F show as the IBM PC drew them.
+    SingleByteDecoder(const char* icuName, bool dosGlyphs);
+
+    void decode(std::string_view bytes, DecodedLine& out) const override;
+    void appendUtf8(std::string_view bytes, std::string& out) const override;
+
+private:
+    struct Entry {
+        char32_t codePoint = 0;
+        std::uint32_t width = 1;
+    };
+
+    std::array<Entry, 256> table_{};
+    // For each byte its UTF-8 bytes in memory order, with their count in the fourth byte: no
+    // entry needs more than three, so a single four-byte store and a shift do the work.
+    std::array<std::uint32_t, 256> utf8_{};
+    // Whether the printable ASCII bytes 0x20-0x7E stand for themselves, so that runs of them
+    // can be copied as they are.
+    bool asciiIsItself_ = false;
+};
+
+} // namespace vellumo

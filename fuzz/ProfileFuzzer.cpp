@@ -1,0 +1,129 @@
+// Any bytes as the settings file: reading keys must not fail, parseProfileInteger must take or
+// refuse any text, and writing one key must change only that key's value (or add its line),
+// keeping every other byte of the file as it was.
+#include "FuzzCheck.h"
+#include "app/ProfileFile.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <unistd.h>
+#include <utility>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Key {
+    const char* section;
+    const char* key;
+};
+
+// The keys the viewer keeps, one spelled in another case, and one no file is likely to have.
+constexpr std::array<Key, 6> kKeys{{{"Position", "Top"},
+                                    {"Size", "Width"},
+                                    {"Charset", "Index"},
+                                    {"Font", "Color"},
+                                    {"BACKGROUND", "color"},
+                                    {"Fuzz Section", "Probe Key"}}};
+
+// A folder of its own for each input, on a memory file system when there is one since every
+// write syncs; removed again when the input is done (libFuzzer ends without running atexit).
+class TempFolder {
+public:
+    TempFolder() {
+        const fs::path base =
+            fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
+        std::string pattern = (base / "vellumo-fuzz-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            std::abort();
+        }
+        path_ = pattern;
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    ~TempFolder() {
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+    }
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+std::string slurp(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string original(reinterpret_cast<const char*>(data), size);
+    // Any text is a number or not, without a crash.
+    (void)vellumo::parseProfileInteger(original);
+
+    const TempFolder folder;
+    const fs::path path = folder.path() / "vellumo.ini";
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out << original;
+    }
+    vellumo::ProfileFile file(path);
+    std::array<std::optional<std::string>, kKeys.size()> before;
+    for (std::size_t i = 0; i < kKeys.size(); ++i) {
+        before[i] = file.readString(kKeys[i].section, kKeys[i].key);
+        if (before[i]) {
+            FUZZ_CHECK(before[i]->size() <= 2047);
+            FUZZ_CHECK(before[i]->find('\n') == std::string::npos);
+        }
+        (void)file.readInteger(kKeys[i].section, kKeys[i].key, -1);
+    }
+
+    const std::size_t chosen = size == 0 ? 0 : data[size - 1] % kKeys.size();
+    const std::int32_t value = size % 2 == 0 ? 204 : -16777216;
+    try {
+        file.writeInteger(kKeys[chosen].section, kKeys[chosen].key, value);
+    } catch (const vellumo::SettingsWriteError&) {
+        // Refused: the file must be as it was.
+        FUZZ_CHECK(slurp(path) == original);
+        return 0;
+    }
+    const std::string written = slurp(path);
+
+    // The value reads back, and every other key reads as before.
+    FUZZ_CHECK(file.readInteger(kKeys[chosen].section, kKeys[chosen].key, 0) == value);
+    for (std::size_t i = 0; i < kKeys.size(); ++i) {
+        if (i != chosen) {
+            FUZZ_CHECK(file.readString(kKeys[i].section, kKeys[i].key) == before[i]);
+        }
+    }
+
+    // One splice: what the write took out of the file lies within one line (an old value; a
+    // lone CR does not end a line of a settings file), everything before and after it is kept.
+    std::size_t prefix = 0;
+    while (prefix < original.size() && prefix < written.size() &&
+           original[prefix] == written[prefix]) {
+        ++prefix;
+    }
+    std::size_t suffix = 0;
+    while (suffix < original.size() - prefix && suffix < written.size() - prefix &&
+           original[original.size() - 1 - suffix] == written[written.size() - 1 - suffix]) {
+        ++suffix;
+    }
+    const std::string_view removed =
+        std::string_view(original).substr(prefix, original.size() - prefix - suffix);
+    FUZZ_CHECK(removed.find('\n') == std::string_view::npos);
+    // A key that was missing is only added.
+    FUZZ_CHECK(before[chosen].has_value() || removed.empty());
+    return 0;
+}

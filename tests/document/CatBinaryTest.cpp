@@ -1,0 +1,192 @@
+// Runs the real vellumo-cat on files made here and compares its output byte for byte.
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+
+enum class Sink { File, FullDevice, ClosedPipe };
+
+struct CatCase {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> files; // name, bytes
+    std::vector<std::string> arguments;
+    Sink sink;
+    std::string output;
+    int status;
+    std::string errorPart; // expected within stderr; empty means stderr must be empty
+};
+
+struct Outcome {
+    int status = -1;
+    bool signalled = false;
+    std::string output;
+    std::string error;
+};
+
+std::string slurp(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+Outcome runCat(const fs::path& folder, const std::vector<std::string>& arguments, Sink sink) {
+    const fs::path outFile = folder / "stdout.txt";
+    const fs::path errFile = folder / "stderr.txt";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+    int pipeEnds[2] = {-1, -1};
+    if (sink == Sink::File) {
+        posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0600);
+    } else if (sink == Sink::FullDevice) {
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/full", O_WRONLY, 0);
+    } else {
+        if (::pipe(pipeEnds) != 0) {
+            ADD_FAILURE() << "pipe failed";
+        }
+        posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
+        posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+    }
+    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+
+    std::vector<std::string> argv = {VELLUMO_CAT_BINARY};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    std::vector<char*> pointers;
+    for (std::string& argument : argv) {
+        pointers.push_back(argument.data());
+    }
+    pointers.push_back(nullptr);
+
+    Outcome outcome;
+    pid_t pid = 0;
+    // The reader of the pipe is gone before the program writes.
+    if (sink == Sink::ClosedPipe) {
+        ::close(pipeEnds[0]);
+    }
+    const int spawned =
+        posix_spawn(&pid, VELLUMO_CAT_BINARY, &actions, nullptr, pointers.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (sink == Sink::ClosedPipe) {
+        ::close(pipeEnds[1]);
+    }
+    if (spawned != 0) {
+        ADD_FAILURE() << "cannot start " << VELLUMO_CAT_BINARY;
+        return outcome;
+    }
+    int waitStatus = 0;
+    ::waitpid(pid, &waitStatus, 0);
+    outcome.signalled = WIFSIGNALED(waitStatus);
+    outcome.status = WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : -1;
+    if (sink == Sink::File) {
+        outcome.output = slurp(outFile);
+    }
+    outcome.error = slurp(errFile);
+    return outcome;
+}
+
+class CatBinary : public testing::TestWithParam<CatCase> {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "vellumo-cat-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        folder_ = pattern;
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+    fs::path folder_;
+};
+
+TEST_P(CatBinary, PrintsFilesAsUtf8) {
+    const CatCase& c = GetParam();
+    for (const auto& [name, bytes] : c.files) {
+        std::ofstream(folder_ / name, std::ios::binary) << bytes;
+    }
+    const Outcome outcome = runCat(folder_, c.arguments, c.sink);
+    EXPECT_FALSE(outcome.signalled);
+    EXPECT_EQ(outcome.status, c.status);
+    EXPECT_EQ(outcome.output, c.output);
+    if (c.errorPart.empty()) {
+        EXPECT_EQ(outcome.error, "");
+    } else {
+        EXPECT_NE(outcome.error.find(c.errorPart), std::string::npos) << outcome.error;
+    }
+    // The files shown are never changed.
+    for (const auto& [name, bytes] : c.files) {
+        EXPECT_EQ(slurp(folder_ / name), bytes) << name;
+    }
+}
+
+const std::string kArt = "\xC9\xCD\xBB\r\n\xBA\x01\t\xBA\n\r\xC8\xCD\xBC\x7F";
+const std::string kArtUtf8 = "╔═╗\n║☺\t║\n\n╚═╝⌂\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cat, CatBinary,
+    testing::Values(
+        CatCase{"DosArtByDefault", {{"art.nfo", kArt}}, {"art.nfo"}, Sink::File, kArtUtf8, 0, ""},
+        CatCase{"RussianByCode",
+                {{"r.nfo", "\xCC\xE8\xF0\r\n"}},
+                {"-c", "204", "r.nfo"},
+                Sink::File,
+                "Мир\n",
+                0,
+                ""},
+        CatCase{"ShiftJisByCodePage",
+                {{"j.nfo", "\x82\xA0\x82"}},
+                {"--charset=cp932", "j.nfo"},
+                Sink::File,
+                "あ\uFFFD\n",
+                0,
+                ""},
+        CatCase{"TextEndsAtNul", {{"n.nfo", "A\r\n\0B\r\n"s}}, {"n.nfo"}, Sink::File, "A\n", 0, ""},
+        CatCase{"EmptyFilePrintsNothing", {{"e.nfo", ""}}, {"e.nfo"}, Sink::File, "", 0, ""},
+        CatCase{"FilesInOrder",
+                {{"a.nfo", "A"}, {"b.nfo", "B\r"}},
+                {"b.nfo", "a.nfo"},
+                Sink::File,
+                "B\nA\n",
+                0,
+                ""},
+        CatCase{"FileNamedLikeAnOption", {{"-c", "\xDB"}}, {"--", "-c"}, Sink::File, "█\n", 0, ""},
+        CatCase{"MissingFileAmongOthers",
+                {{"a.nfo", "A"}, {"b.nfo", "B"}},
+                {"a.nfo", "missing.nfo", "b.nfo"},
+                Sink::File,
+                "A\nB\n",
+                1,
+                "/missing.nfo\". No such file or directory\n"},
+        CatCase{"DirectoryIsRefused", {}, {"."}, Sink::File, "", 1, "Is a directory"},
+        CatCase{"UnknownCharset",
+                {{"a.nfo", "A"}},
+                {"-c", "ebcdic", "a.nfo"},
+                Sink::File,
+                "",
+                1,
+                "unknown charset 'ebcdic'"},
+        CatCase{"NoFile", {}, {}, Sink::File, "", 1, "no file given"},
+        CatCase{
+            "Version", {}, {"--version"}, Sink::File, "vellumo-cat " VELLUMO_VERSION "\n", 0, ""},
+        CatCase{"FullDisk",
+                {{"a.nfo", "A"}},
+                {"a.nfo"},
+                Sink::FullDevice,
+                "",
+                1,
+                "write error: No space left on device"},
+        CatCase{"ReaderWentAway", {{"a.nfo", kArt}}, {"a.nfo"}, Sink::ClosedPipe, "", 1, ""}),
+    [](const testing::TestParamInfo<CatCase>& info) { return info.param.name; });
+
+} // namespace
