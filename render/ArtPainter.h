@@ -4,11 +4,12 @@
 
 #include <QColor>
 #include <QFont>
+#include <QImage>
 #include <QRect>
-
 #include <compare>
 #include <cstddef>
 #include <functional>
+#include <memory>
 
 class QPainter;
 
@@ -67,13 +68,26 @@ public:
     // Paints the lines [firstLine, lineCount) scrolled so that cell (firstLine, firstColumn) is
     // at the painter's logical origin. Only the cells that touch `exposed` (logical pixels) are
     // drawn; the background fills the rest of `exposed`. Selected characters are drawn inverted.
+    // The painter's transform may translate but not scale: the grid is laid in device pixels,
+    // from the translation rounded to a whole device pixel. The painter's state is kept.
     void paint(QPainter& painter, const QRect& exposed, const LineSource& lines,
                std::size_t lineCount, std::size_t firstLine, std::size_t firstColumn,
                const TextSelection& selection = {}) const;
 
+    // The same drawing as a picture of `rows` x `columns` cells starting at cell
+    // (firstLine, firstColumn): exactly columns * cellWidth by rows * cellHeight device pixels,
+    // with the grid's device pixel ratio. A null image when no picture of that size can be made.
+    QImage renderImage(const LineSource& lines, std::size_t lineCount, std::size_t firstLine,
+                       int rows, int columns, std::size_t firstColumn = 0,
+                       const TextSelection& selection = {}) const;
+
 private:
+    struct Resources;
+
     ArtStyle style_;
     CellGrid grid_;
+    // Font and glyph lookups made once and shared by copies (painting is single-threaded).
+    std::shared_ptr<Resources> resources_;
 };
 
 } // namespace vellumo

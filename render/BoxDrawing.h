@@ -14,7 +14,18 @@ bool isDrawnAsShape(char32_t ch);
 
 // Draws ch (for which isDrawnAsShape is true) into one cell. The painter must be untransformed
 // device pixels, and `cell` the cell's device-pixel rectangle; the background is already filled.
+// Stroke thickness follows the cell's width.
 void drawShape(QPainter& painter, char32_t ch, const QRect& cell, const QColor& foreground,
                const QColor& background);
+
+// The same, with stroke thickness taken from `unitWidth`, the width of one grid cell, so that a
+// character spread over two cells (as East Asian code pages show line art) still joins its
+// neighbours.
+void drawShape(QPainter& painter, char32_t ch, const QRect& cell, const QColor& foreground,
+               const QColor& background, int unitWidth);
+
+// Stroke thicknesses in device pixels for a grid cell `cellWidth` device pixels wide.
+int lightStrokeWidth(int cellWidth);
+int heavyStrokeWidth(int cellWidth);
 
 } // namespace vellumo

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QFont>
+#include <QRawFont>
+#include <QRectF>
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace vellumo {
+
+// Finds, once per character, the glyph that shows it: from the art font when it has one, else
+// from "DejaVu Sans Mono", else from whatever face the font system offers for it. Lookups after
+// the first are an array access.
+class GlyphCache {
+public:
+    struct Glyph {
+        quint32 index = 0;
+        std::uint16_t font = 0; // into fonts()
+        bool blank = true;      // nothing to draw
+        float advance = 0;
+        // The ink's bounds around the pen position on the baseline, in device pixels.
+        float inkLeft = 0, inkTop = 0, inkRight = 0, inkBottom = 0;
+    };
+
+    // `font` has its size in pixels, the device's.
+    explicit GlyphCache(const QFont& font);
+    ~GlyphCache();
+    GlyphCache(const GlyphCache&) = delete;
+    GlyphCache& operator=(const GlyphCache&) = delete;
+
+    const Glyph& glyph(char32_t ch) {
+        const char32_t page = ch >> kPageBits;
+        if (page < pages_.size() && pages_[page]) {
+            const Entry& entry = (*pages_[page])[ch & kPageMask];
+            if (entry.loaded)
+                return entry.glyph;
+        }
+        return load(ch);
+    }
+
+    const QRawFont& font(std::size_t index) const { return fonts_[index]; }
+    std::size_t fontCount() const { return fonts_.size(); }
+
+private:
+    static constexpr unsigned kPageBits = 8;
+    static constexpr char32_t kPageMask = (1u << kPageBits) - 1;
+    struct Entry {
+        Glyph glyph;
+        bool loaded = false;
+    };
+    using Page = std::array<Entry, 1u << kPageBits>;
+
+    const Glyph& load(char32_t ch);
+    Glyph find(char32_t ch);
+    Glyph fromFont(std::size_t font, quint32 index) const;
+    std::size_t addFont(const QRawFont& font);
+
+    QFont font_;
+    std::vector<QRawFont> fonts_; // [0] the art font, [1] the per-character fallback, then more
+    std::vector<std::unique_ptr<Page>> pages_;
+};
+
+} // namespace vellumo
