@@ -10,7 +10,7 @@ packages=(
     fonts-dejavu-core fonts-dejavu-extra
     clang libclang-rt-14-dev
     xvfb xdotool x11-utils imagemagick
-    xdg-utils shared-mime-info desktop-file-utils appstream
+    xdg-utils shared-mime-info desktop-file-utils appstream libglib2.0-bin libfile-mimeinfo-perl
 )
 
 missing=()

@@ -1,0 +1,146 @@
+#pragma once
+
+#include "app/Settings.h"
+#include "document/Charset.h"
+#include "document/Document.h"
+#include "document/LineDecoder.h"
+#include "render/ArtPainter.h"
+
+#include <QBasicTimer>
+#include <QFrame>
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+
+class QMenu;
+
+namespace vellumo {
+
+// The text view: holds a document as raw bytes and shows it read-only on a fixed cell grid,
+// decoded with the charset of its font. Only the lines on screen are decoded, so a file of any
+// size shows at once and a charset switch costs the same for 10 KB as for 1 GB.
+//
+// It has no scroll bars: the window scrolls it by steps, the keys move a caret that stays in
+// view, the wheel and a touchpad swipe scroll it, and dragging past an edge scrolls as well.
+class TextView : public QFrame {
+    Q_OBJECT
+
+public:
+    enum class ScrollStep { LineUp, LineDown, PageUp, PageDown };
+
+    explicit TextView(QWidget* parent = nullptr);
+    ~TextView() override;
+
+    // Replaces the whole text and goes to its top; the charset, font and colours stay.
+    void setDocument(Document document);
+    const Document& document() const { return document_; }
+
+    // The charset the bytes are decoded with. Any code is kept as given; a code that no
+    // charset entry has decodes as the DOS code page.
+    CharsetCode charset() const { return charset_; }
+    void setCharset(CharsetCode code);
+
+    // The font size as set, in points. Sizes the screen cannot sensibly show (zero, negative,
+    // enormous) are kept as given but drawn at a usable size.
+    int fontPointSize() const { return fontPointSize_; }
+    void setFontPointSize(int points);
+
+    // Colours in the settings file's encoding, kept exactly as given.
+    ColorRef textColor() const { return textColor_; }
+    void setTextColor(ColorRef color);
+    ColorRef backgroundColor() const { return backgroundColor_; }
+    void setBackgroundColor(ColorRef color);
+
+    // One vertical scroll request, carried out at once. The caret stays where it is.
+    void scrollStep(ScrollStep step);
+
+    std::size_t topLine() const { return topLine_; }
+    std::size_t leftColumn() const { return leftColumn_; }
+    // One character cell in the view's logical pixels.
+    QSizeF cellSize() const { return {cellWidth(), cellHeight()}; }
+    // Whole rows and columns that fit in the view (at least one each).
+    std::size_t visibleRows() const;
+    std::size_t visibleColumns() const;
+
+    TextPosition caret() const { return caret_; }
+    TextSelection selection() const;
+    bool hasSelection() const { return !selection().empty(); }
+
+    // A line as shown, decoded with the current charset.
+    QString lineText(std::size_t line) const;
+    // The selected text as shown, lines joined by "\n".
+    QString selectedText() const;
+
+public slots:
+    void copy() const;
+    void selectAll();
+
+signals:
+    void doubleClicked();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    const DecodedLine& decoded(std::size_t line) const;
+    void dropDecodedLines() const;
+    const ArtPainter& painter() const;
+    void dropPainter();
+
+    qreal cellWidth() const;
+    qreal cellHeight() const;
+    std::size_t maxTopLine() const;
+    void scrollTo(std::size_t top, std::size_t left);
+    void scrollHorizontally(long long columns);
+
+    // The caret's place made valid for the current text (the charset may have changed).
+    TextPosition clamped(TextPosition position) const;
+    std::size_t columnOf(TextPosition position) const;
+    std::size_t indexAtColumn(std::size_t line, qreal column) const;
+    TextPosition positionAt(const QPoint& point) const;
+    void moveCaret(TextPosition position, bool extend, bool keepPreferredColumn = false);
+    void ensureCaretVisible();
+    void moveCaretVertically(long long lines, bool extend);
+    void dragTo(const QPoint& point);
+
+    Document document_;
+    CharsetCode charset_ = kOemCharset;
+    std::unique_ptr<LineDecoder> decoder_;
+    int fontPointSize_ = 8;
+    ColorRef textColor_ = kAqua;
+    ColorRef backgroundColor_ = kNavy;
+
+    mutable std::unordered_map<std::size_t, DecodedLine> decodedLines_;
+    mutable std::optional<ArtPainter> painter_;
+    mutable bool painting_ = false;
+
+    std::size_t topLine_ = 0;
+    std::size_t leftColumn_ = 0;
+    TextPosition caret_;
+    TextPosition anchor_;
+    std::optional<std::size_t> preferredColumn_;
+
+    bool dragging_ = false;
+    QPoint dragPoint_;
+    QBasicTimer dragScrollTimer_;
+    int verticalWheel_ = 0;
+    int horizontalWheel_ = 0;
+    qreal horizontalPixels_ = 0;
+
+    QMenu* contextMenu_ = nullptr;
+};
+
+} // namespace vellumo

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string_view>
+
+namespace vellumo {
+
+// Where file-type associations are kept: a tree of keys named by backslash-separated paths, each
+// key holding one default (unnamed) string value, and a way to tell the desktop that the
+// associations changed. Each operation answers whether it succeeded; raising errors is left to
+// the caller, which knows what the user should be told.
+class AssociationStore {
+public:
+    virtual ~AssociationStore() = default;
+
+    // Creates the key and any missing keys above it; true when it exists afterwards.
+    virtual bool createKey(std::string_view path) = 0;
+    // True when the existing key can be opened for writing.
+    virtual bool openKey(std::string_view path) = 0;
+    virtual bool setDefaultValue(std::string_view path, std::string_view value) = 0;
+    // Best effort: the desktop may or may not pick the change up at once.
+    virtual void notifyAssociationsChanged() = 0;
+};
+
+} // namespace vellumo

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vellumo {
+
+// One argument of a desktop entry's Exec line exactly as it must stand in the file: in double
+// quotes with '"', '`', '$' and '\' escaped, then escaped again as a string value (so a backslash
+// becomes four), '%' doubled so that it is not taken for a field code, and line breaks and tabs
+// written as \n, \r, \t. Nullopt when the argument is not valid UTF-8 or holds another control
+// character: a desktop entry cannot hold those.
+std::optional<std::string> quoteExecArgument(std::string_view argument);
+
+// True when the bytes are well-formed UTF-8.
+bool isValidUtf8(std::string_view text);
+
+} // namespace vellumo

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vellumo {
+
+// The text of a mimeapps.list file with desktopId made the default application for mimeType in
+// its [Default Applications] group. Every other line stays as it was, byte for byte: a line that
+// already names a default for mimeType gets the new value, otherwise one line is added at the
+// end of the group, and the group is added at the end when there is none.
+std::string withDefaultApplication(std::string_view text, std::string_view mimeType,
+                                   std::string_view desktopId);
+
+} // namespace vellumo

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+class QWidget;
+
+namespace vellumo {
+
+class AssociationStore;
+
+// The objectName of the question box, so that tests can find and answer it.
+inline constexpr char kRegisterQuestionObjectName[] = "registerShellExtensionsQuestion";
+
+// The File menu's "Register Shell Extensions": asks the user in a question box owned by owner,
+// and on Yes makes the program the handler of .nfo, .diz and .asc files in the user's own
+// desktop folders, for the running executable. Any other answer writes nothing. A failed write
+// leaves as AssociationError (a std::runtime_error) for the caller to report.
+void registerShellExtensions(QWidget* owner);
+
+// The same with the store and the executable's path supplied by the caller.
+void registerShellExtensions(QWidget* owner, AssociationStore& store,
+                             const std::function<std::string()>& executablePath);
+
+} // namespace vellumo

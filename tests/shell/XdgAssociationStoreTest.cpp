@@ -1,0 +1,320 @@
+#include "shell/XdgAssociationStore.h"
+
+#include "DesktopEntryReading.h"
+#include "TempFolder.h"
+#include "shell/FileTypeRegistration.h"
+
+#include <gtest/gtest.h>
+
+namespace vellumo {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::readFile;
+using testing::snapshot;
+using testing::TempFolder;
+using testing::writeFile;
+
+const std::string kCommandKey = "Tarnik_Vellumo\\shell\\Open with Vellumo\\command";
+
+const std::string kPackage = R"(<?xml version="1.0" encoding="UTF-8"?>
+<mime-info xmlns="http://www.freedesktop.org/standards/shared-mime-info">
+  <mime-type type="text/x-tarnik-vellumo">
+    <comment>Vellumo file</comment>
+    <sub-class-of type="text/plain"/>
+    <icon name="text-x-tarnik-vellumo"/>
+    <glob pattern="*.diz" weight="80"/>
+    <glob pattern="*.nfo" weight="80"/>
+    <glob pattern="*.asc" weight="80"/>
+  </mime-type>
+</mime-info>
+)";
+
+// The user's folders in a temporary folder, a store on them whose tools are only recorded.
+class XdgStoreTest : public ::testing::Test {
+protected:
+    TempFolder temp;
+    fs::path data = temp.path() / "data";
+    fs::path config = temp.path() / "config";
+    std::vector<std::vector<std::string>> ran;
+
+    XdgAssociationStore makeStore(std::vector<IconImage> icons = {
+                                      {16, "png-16"}, {48, "png-48"}, {0, "<svg/>"}}) {
+        return XdgAssociationStore(
+            {XdgFolders{data, config}, "Vellumo", std::move(icons),
+             [this](const std::vector<std::string>& arguments) { ran.push_back(arguments); }});
+    }
+
+    void registerWith(const std::string& exe) {
+        XdgAssociationStore store = makeStore();
+        registerFileTypes(store, [&exe] { return exe; });
+    }
+
+    std::string desktopEntry() { return readFile(data / "applications/Tarnik_Vellumo.desktop"); }
+};
+
+TEST_F(XdgStoreTest, RegistrationWritesTheTypeTheIconTheEntryAndTheDefault) {
+    registerWith("/opt/vellumo/bin/vellumo");
+
+    EXPECT_EQ(readFile(data / "mime/packages/Tarnik_Vellumo.xml"), kPackage);
+    EXPECT_EQ(desktopEntry(), "[Desktop Entry]\n"
+                              "Type=Application\n"
+                              "Name=Vellumo\n"
+                              "Exec=\"/opt/vellumo/bin/vellumo\" %f\n"
+                              "Icon=Tarnik_Vellumo\n"
+                              "MimeType=text/x-tarnik-vellumo;\n"
+                              "NoDisplay=true\n"
+                              "Terminal=false\n");
+    EXPECT_EQ(readFile(config / "mimeapps.list"),
+              "[Default Applications]\ntext/x-tarnik-vellumo=Tarnik_Vellumo.desktop\n");
+
+    const fs::path hicolor = data / "icons/hicolor";
+    EXPECT_EQ(readFile(hicolor / "16x16/apps/Tarnik_Vellumo.png"), "png-16");
+    EXPECT_EQ(readFile(hicolor / "48x48/mimetypes/text-x-tarnik-vellumo.png"), "png-48");
+    EXPECT_EQ(readFile(hicolor / "scalable/apps/Tarnik_Vellumo.svg"), "<svg/>");
+    EXPECT_EQ(readFile(hicolor / "scalable/mimetypes/text-x-tarnik-vellumo.svg"), "<svg/>");
+    EXPECT_EQ(snapshot(hicolor).size(), 6u);
+
+    const std::vector<std::vector<std::string>> expected = {
+        {"update-mime-database", (data / "mime").string()},
+        {"update-desktop-database", "-q", (data / "applications").string()}};
+    EXPECT_EQ(ran, expected);
+}
+
+TEST_F(XdgStoreTest, RegisteringTwiceLeavesTheSameFiles) {
+    registerWith("/usr/bin/vellumo");
+    const auto first = snapshot(temp.path());
+    registerWith("/usr/bin/vellumo");
+    EXPECT_EQ(snapshot(temp.path()), first);
+}
+
+TEST_F(XdgStoreTest, WithoutIconsWritesNoIconFilesAndNamesNone) {
+    XdgAssociationStore store = makeStore({});
+    registerFileTypes(store, [] { return std::string("/usr/bin/vellumo"); });
+    EXPECT_FALSE(fs::exists(data / "icons"));
+    EXPECT_EQ(desktopEntry().find("Icon="), std::string::npos);
+    EXPECT_EQ(readFile(data / "mime/packages/Tarnik_Vellumo.xml").find("<icon"), std::string::npos);
+}
+
+TEST_F(XdgStoreTest, OneValueWrittenAloneKeepsWhatEarlierWritesPutInTheType) {
+    registerWith("/usr/bin/vellumo");
+    XdgAssociationStore store = makeStore();
+    ASSERT_TRUE(store.setDefaultValue("Tarnik_Vellumo", "Vellumo file"));
+    ASSERT_TRUE(store.setDefaultValue(".nfo", "Tarnik_Vellumo"));
+    EXPECT_EQ(readFile(data / "mime/packages/Tarnik_Vellumo.xml"), kPackage);
+
+    ASSERT_TRUE(store.setDefaultValue("Tarnik_Vellumo", "Art & <ANSI> \"files\""));
+    EXPECT_NE(readFile(data / "mime/packages/Tarnik_Vellumo.xml")
+                  .find("<comment>Art &amp; &lt;ANSI&gt; &quot;files&quot;</comment>"),
+              std::string::npos);
+    ASSERT_TRUE(store.setDefaultValue(".diz", "Tarnik_Vellumo"));
+    EXPECT_NE(readFile(data / "mime/packages/Tarnik_Vellumo.xml")
+                  .find("<comment>Art &amp; &lt;ANSI&gt; &quot;files&quot;</comment>"),
+              std::string::npos);
+}
+
+TEST_F(XdgStoreTest, KeepsEveryOtherLineOfTheUsersMimeappsList) {
+    const std::string before = "# my choices\n"
+                               "[Added Associations]\n"
+                               "text/plain=gedit.desktop;\n"
+                               "\n"
+                               "[Default Applications]\n"
+                               "image/png=eog.desktop\n"
+                               "text/x-tarnik-vellumo=other.desktop\n"
+                               "\n"
+                               "[Removed Associations]\n"
+                               "text/x-nfo=foo.desktop;\n";
+    writeFile(config / "mimeapps.list", before);
+    registerWith("/usr/bin/vellumo");
+    std::string after = before;
+    after.replace(after.find("other.desktop"), 13, "Tarnik_Vellumo.desktop");
+    EXPECT_EQ(readFile(config / "mimeapps.list"), after);
+}
+
+TEST_F(XdgStoreTest, AListThatIsALinkStaysALinkAndItsTargetIsUpdated) {
+    writeFile(temp.path() / "dotfiles/mimeapps.list",
+              "[Default Applications]\nimage/png=eog.desktop\n");
+    fs::create_directories(config);
+    fs::create_symlink("../dotfiles/mimeapps.list", config / "mimeapps.list");
+    registerWith("/usr/bin/vellumo");
+    EXPECT_TRUE(fs::is_symlink(config / "mimeapps.list"));
+    EXPECT_EQ(readFile(temp.path() / "dotfiles/mimeapps.list"),
+              "[Default Applications]\nimage/png=eog.desktop\n"
+              "text/x-tarnik-vellumo=Tarnik_Vellumo.desktop\n");
+}
+
+TEST_F(XdgStoreTest, AnExistingIconCacheIsRebuiltToo) {
+    writeFile(data / "icons/hicolor/icon-theme.cache", "old");
+    registerWith("/usr/bin/vellumo");
+    ASSERT_EQ(ran.size(), 3u);
+    EXPECT_EQ(ran[2], (std::vector<std::string>{"gtk-update-icon-cache", "-q", "-t", "-f",
+                                                (data / "icons/hicolor").string()}));
+}
+
+// Something in the user's folders that stops a write; the registration must fail with the
+// message, keep what was written before and not notify.
+struct BlockedCase {
+    const char* name;
+    std::function<void(const fs::path& data, const fs::path& config)> block;
+    std::string message;
+    std::vector<std::string> keptFiles; // relative to the temporary folder
+};
+
+class BlockedWrite : public XdgStoreTest, public ::testing::WithParamInterface<BlockedCase> {};
+
+TEST_P(BlockedWrite, FailsWithTheMessageAndWritesNothingMoreNorNotifies) {
+    const BlockedCase& c = GetParam();
+    c.block(data, config);
+    const auto before = snapshot(temp.path());
+    try {
+        registerWith("/usr/bin/vellumo");
+        FAIL() << "no error raised";
+    } catch (const AssociationError& error) {
+        EXPECT_EQ(std::string(error.what()), c.message);
+    }
+    EXPECT_TRUE(ran.empty());
+    auto after = snapshot(temp.path());
+    for (const std::string& kept : c.keptFiles) {
+        EXPECT_EQ(after.erase(kept), 1u) << kept;
+    }
+    EXPECT_EQ(after, before);
+}
+
+const std::string kSetCommandFailed =
+    "Cannot set value \"\" of key \"Tarnik_Vellumo\\shell\\Open with Vellumo\\command\"";
+const std::vector<std::string> kFilesBeforeTheCommand = {
+    "data/mime/packages/Tarnik_Vellumo.xml",
+    "data/icons/hicolor/16x16/apps/Tarnik_Vellumo.png",
+    "data/icons/hicolor/16x16/mimetypes/text-x-tarnik-vellumo.png",
+    "data/icons/hicolor/48x48/apps/Tarnik_Vellumo.png",
+    "data/icons/hicolor/48x48/mimetypes/text-x-tarnik-vellumo.png",
+    "data/icons/hicolor/scalable/apps/Tarnik_Vellumo.svg",
+    "data/icons/hicolor/scalable/mimetypes/text-x-tarnik-vellumo.svg"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, BlockedWrite,
+    ::testing::Values(
+        BlockedCase{"DataFolderIsAFile",
+                    [](const fs::path& data, const fs::path&) { writeFile(data, "x"); },
+                    R"(Cannot create key ".diz")",
+                    {}},
+        BlockedCase{
+            "PackagesFolderIsAFile",
+            [](const fs::path& data, const fs::path&) { writeFile(data / "mime/packages", "x"); },
+            R"(Cannot create key ".diz")",
+            {}},
+        BlockedCase{"PackageFileIsAFolder",
+                    [](const fs::path& data, const fs::path&) {
+                        fs::create_directories(data / "mime/packages/Tarnik_Vellumo.xml");
+                    },
+                    R"(Cannot set value "" of key ".diz")",
+                    {}},
+        BlockedCase{"IconFolderIsAFile",
+                    [](const fs::path& data, const fs::path&) {
+                        writeFile(data / "icons/hicolor/48x48", "x");
+                    },
+                    R"(Cannot create key "Tarnik_Vellumo\DefaultIcon")",
+                    {"data/mime/packages/Tarnik_Vellumo.xml"}},
+        BlockedCase{"ConfigFolderIsAFile",
+                    [](const fs::path&, const fs::path& config) { writeFile(config, "x"); },
+                    R"(Cannot create key "Tarnik_Vellumo\shell\Open with Vellumo\command")",
+                    kFilesBeforeTheCommand},
+        BlockedCase{"MimeappsListIsAFolder",
+                    [](const fs::path&, const fs::path& config) {
+                        fs::create_directories(config / "mimeapps.list");
+                    },
+                    kSetCommandFailed,
+                    [] {
+                        auto files = kFilesBeforeTheCommand;
+                        files.push_back("data/applications/Tarnik_Vellumo.desktop");
+                        return files;
+                    }()}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(XdgStoreTest, RelativeFoldersAreRefused) {
+    XdgAssociationStore store({XdgFolders{"data", "config"}, "Vellumo", {}, {}});
+    EXPECT_FALSE(store.createKey(".diz"));
+    EXPECT_FALSE(store.createKey(kCommandKey));
+}
+
+class ForeignKey : public XdgStoreTest, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(ForeignKey, CannotBeCreatedAndTouchesNothing) {
+    XdgAssociationStore store = makeStore();
+    EXPECT_FALSE(store.createKey(GetParam()));
+    EXPECT_FALSE(store.setDefaultValue(GetParam(), "x"));
+    EXPECT_FALSE(fs::exists(temp.path() / "data"));
+    EXPECT_FALSE(fs::exists(temp.path() / "config"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, ForeignKey,
+                         ::testing::Values("", ".", "..", "../x", ".a/b", ".*", "a/b",
+                                           "Tarnik_Vellumo\\Other", "Tarnik_Vellumo\\shell\\",
+                                           "Tarnik_Vellumo\\shell\\Open\\command\\more",
+                                           "\\Tarnik_Vellumo"));
+
+TEST_F(XdgStoreTest, AnExtensionNamingAnInvalidTypeIsNotSet) {
+    XdgAssociationStore store = makeStore();
+    ASSERT_TRUE(store.createKey(".diz"));
+    EXPECT_FALSE(store.setDefaultValue(".diz", "../../evil"));
+    EXPECT_TRUE(fs::is_empty(data / "mime/packages"));
+}
+
+// Executable paths that a launcher must get back exactly from the desktop entry.
+class ExecutablePath : public XdgStoreTest, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(ExecutablePath, ComesBackExactlyFromTheExecLine) {
+    registerWith(GetParam());
+    const std::optional<std::string> exec = testing::desktopEntryValue(desktopEntry(), "Exec");
+    ASSERT_TRUE(exec.has_value());
+    EXPECT_EQ(testing::execArguments(*exec), (std::vector<std::string>{GetParam(), "%f"}))
+        << "Exec=" << *exec;
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, ExecutablePath,
+                         ::testing::Values("/usr/bin/vellumo", "/home/me/My Apps/vellumo",
+                                           "/tmp/a $HOME \"q\" \\b `id` 100%/vellumo",
+                                           "/tmp/%f%%u/%/vellumo", "/tmp/line\nbreak\ttab\r/v",
+                                           "/tmp/'s' & | ; < > ~ * ? # ( ) =[x]/v",
+                                           "/tmp/trailing\\", "/tmp/\\\\\\$/v",
+                                           "/tmp/caf\xc3\xa9 \xe2\x98\x83/vellumo"));
+
+struct UnstorablePathCase {
+    const char* name;
+    std::string exe;
+};
+
+class UnstorablePath : public XdgStoreTest,
+                       public ::testing::WithParamInterface<UnstorablePathCase> {};
+
+TEST_P(UnstorablePath, IsRefusedWithAnErrorRatherThanWrittenWrong) {
+    try {
+        registerWith(GetParam().exe);
+        FAIL() << "no error raised";
+    } catch (const AssociationError& error) {
+        EXPECT_EQ(std::string(error.what()), kSetCommandFailed);
+    }
+    EXPECT_FALSE(fs::exists(data / "applications/Tarnik_Vellumo.desktop"));
+    EXPECT_FALSE(fs::exists(config / "mimeapps.list"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, UnstorablePath,
+    ::testing::Values(UnstorablePathCase{"Latin1", "/opt/caf\xe9/vellumo"},
+                      UnstorablePathCase{"Overlong", "/opt/\xc0\xaf/vellumo"},
+                      UnstorablePathCase{"Surrogate", "/opt/\xed\xa0\x80/vellumo"},
+                      UnstorablePathCase{"Truncated", "/opt/\xe2\x98"},
+                      UnstorablePathCase{"ControlCharacter", "/opt/a\x01z/vellumo"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(XdgFolders, FollowTheVariablesAndFallBackBelowHome) {
+    EXPECT_EQ(XdgFolders::resolve("/d", "/c", "/home/u").dataHome, "/d");
+    EXPECT_EQ(XdgFolders::resolve("/d", "/c", "/home/u").configHome, "/c");
+    EXPECT_EQ(XdgFolders::resolve("", "", "/home/u").dataHome, "/home/u/.local/share");
+    EXPECT_EQ(XdgFolders::resolve("", "", "/home/u").configHome, "/home/u/.config");
+    EXPECT_EQ(XdgFolders::resolve("rel", "rel", "/home/u").dataHome, "/home/u/.local/share");
+    EXPECT_EQ(XdgFolders::resolve("rel", "rel", "/home/u").configHome, "/home/u/.config");
+}
+
+} // namespace
+} // namespace vellumo
