@@ -1,5 +1,7 @@
 #include "app/ProfileFile.h"
 
+#include "app/ConfigFileIo.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -19,7 +21,7 @@ namespace {
 constexpr std::size_t kMaxValueLength = 2047;
 // A settings file holds eight short lines; anything far larger is not ours to load into memory,
 // and rewriting it from a partial read would drop what it holds.
-constexpr off_t kMaxFileSize = 1 << 20;
+constexpr std::size_t kMaxFileSize = 1 << 20;
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
 bool isBlank(char c) {
@@ -50,94 +52,6 @@ bool sameName(std::string_view a, std::string_view b) {
         }
     }
     return true;
-}
-
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd = -1) : fd_(fd) {}
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor() { reset(); }
-
-    int get() const { return fd_; }
-    // Closes now, so the caller can see an error that close reports (as NFS does for writes).
-    int reset() {
-        int result = 0;
-        if (fd_ >= 0) {
-            result = ::close(fd_);
-        }
-        fd_ = -1;
-        return result;
-    }
-
-private:
-    int fd_;
-};
-
-struct FileContent {
-    enum class State { Read, Missing, Failed };
-    State state = State::Missing;
-    std::string bytes;
-    std::string failure; // why it could not be read, for State::Failed
-    struct stat info {};
-};
-
-FileContent readWholeFile(const fs::path& path) {
-    FileContent content;
-    // O_NONBLOCK keeps a FIFO standing at the settings path from hanging the program.
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-    if (fd.get() < 0) {
-        if (errno == ENOENT) {
-            return content;
-        }
-        content.state = FileContent::State::Failed;
-        content.failure = std::strerror(errno);
-        return content;
-    }
-    content.state = FileContent::State::Failed;
-    if (::fstat(fd.get(), &content.info) != 0) {
-        content.failure = std::strerror(errno);
-        return content;
-    }
-    if (S_ISDIR(content.info.st_mode)) {
-        content.failure = std::strerror(EISDIR);
-        return content;
-    }
-    if (!S_ISREG(content.info.st_mode)) {
-        content.failure = "It is not a regular file";
-        return content;
-    }
-    const std::string tooLarge = "It is larger than 1 MiB";
-    if (content.info.st_size > kMaxFileSize) {
-        content.failure = tooLarge;
-        return content;
-    }
-    // The size can change while we read: read on to the end, but never past the limit.
-    content.bytes.reserve(static_cast<std::size_t>(content.info.st_size));
-    char buffer[64 * 1024];
-    for (;;) {
-        const ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
-        if (got < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            content.failure = std::strerror(errno);
-            content.bytes.clear();
-            return content;
-        }
-        if (got == 0) {
-            break;
-        }
-        if (content.bytes.size() + static_cast<std::size_t>(got) >
-            static_cast<std::size_t>(kMaxFileSize)) {
-            content.failure = tooLarge;
-            content.bytes.clear();
-            return content;
-        }
-        content.bytes.append(buffer, static_cast<std::size_t>(got));
-    }
-    content.state = FileContent::State::Read;
-    return content;
 }
 
 // One "key=value" line; offsets are into the file's bytes.
@@ -290,125 +204,14 @@ const char* unstorableEntry(std::string_view section, std::string_view key,
     return nullptr;
 }
 
-// The file a write replaces: a symbolic link is followed to its target, so the link stays.
-fs::path writeTarget(const fs::path& path, int& error) {
-    fs::path target = path;
-    for (int hops = 0; hops < 40; ++hops) {
-        std::error_code ec;
-        const fs::file_status status = fs::symlink_status(target, ec);
-        if (ec || !fs::is_symlink(status)) {
-            return target;
-        }
-        const fs::path link = fs::read_symlink(target, ec);
-        if (ec) {
-            error = ec.value();
-            return target;
-        }
-        target = link.is_absolute() ? link : target.parent_path() / link;
-    }
-    error = ELOOP;
-    return target;
-}
-
-// Creates a missing folder and its missing parents, private to the user as the XDG base
-// directory rules ask.
-int makeFolders(const fs::path& folder) {
-    struct stat info {};
-    if (::stat(folder.c_str(), &info) == 0) {
-        return S_ISDIR(info.st_mode) ? 0 : ENOTDIR;
-    }
-    if (errno != ENOENT) {
-        return errno;
-    }
-    const fs::path parent = folder.parent_path();
-    if (!parent.empty() && parent != folder) {
-        if (const int error = makeFolders(parent)) {
-            return error;
-        }
-    }
-    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
-        return errno;
-    }
-    return 0;
-}
-
-// The process's file-creation mask, read without changing it (umask() itself would).
-mode_t currentUmask() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.starts_with("Umask:")) {
-            return static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8) & 0777);
-        }
-    }
-    return 022;
-}
-
-// Writes the bytes to a temporary file beside target and renames it over target. Returns 0 or
-// the errno of the step that failed; the temporary file is gone either way.
-int replaceAtomically(const fs::path& target, std::string_view bytes, const struct stat* old) {
-    const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-    if (const int error = makeFolders(folder)) {
-        return error;
-    }
-    std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-    FileDescriptor fd(::mkostemp(pattern.data(), O_CLOEXEC));
-    if (fd.get() < 0) {
-        return errno;
-    }
-    const auto fail = [&](int error) {
-        fd.reset();
-        ::unlink(pattern.c_str());
-        return error;
-    };
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t put = ::write(fd.get(), bytes.data() + written, bytes.size() - written);
-        if (put < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return fail(errno);
-        }
-        written += static_cast<std::size_t>(put);
-    }
-    if (old != nullptr) {
-        // Owner first: changing it clears set-id bits, which the mode then restores. Only root
-        // may give the file away; for anyone else the file is theirs already or stays so.
-        if (old->st_uid != ::geteuid() || old->st_gid != ::getegid()) {
-            [[maybe_unused]] const int ignored = ::fchown(fd.get(), old->st_uid, old->st_gid);
-        }
-        if (::fchmod(fd.get(), old->st_mode & 07777) != 0) {
-            return fail(errno);
-        }
-    } else if (::fchmod(fd.get(), 0666 & ~currentUmask()) != 0) {
-        return fail(errno);
-    }
-    if (::fsync(fd.get()) != 0) {
-        return fail(errno);
-    }
-    if (fd.reset() != 0) {
-        return fail(errno);
-    }
-    if (::rename(pattern.c_str(), target.c_str()) != 0) {
-        return fail(errno);
-    }
-    // Make the rename itself durable; the new file is complete whatever this reports.
-    FileDescriptor folderFd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folderFd.get() >= 0) {
-        ::fsync(folderFd.get());
-    }
-    return 0;
-}
-
 } // namespace
 
 ProfileFile::ProfileFile(std::filesystem::path path) : path_(std::move(path)) {}
 
 std::optional<std::string> ProfileFile::readString(std::string_view section,
                                                    std::string_view key) const {
-    const FileContent content = readWholeFile(path_);
-    if (content.state != FileContent::State::Read) {
+    const SmallFile content = readSmallFile(path_, kMaxFileSize);
+    if (content.state != SmallFile::State::Read) {
         return std::nullopt;
     }
     const std::vector<Section> sections = parseProfile(content.bytes);
@@ -445,19 +248,17 @@ void ProfileFile::writeString(std::string_view section, std::string_view key,
         throw failure(reason);
     }
     int error = 0;
-    const fs::path target = writeTarget(path_, error);
+    const fs::path target = replacementTarget(path_, error);
     if (error != 0) {
         throw failure(std::strerror(error));
     }
-    FileContent content = readWholeFile(target);
-    if (content.state == FileContent::State::Failed) {
+    SmallFile content = readSmallFile(target, kMaxFileSize);
+    if (content.state == SmallFile::State::Failed) {
         // Replacing a file we could not read would drop everything it holds.
         throw failure(content.failure);
     }
-    const bool existed = content.state == FileContent::State::Read;
     const std::string bytes = withValue(std::move(content.bytes), section, key, value);
-    if (const int writeError =
-            replaceAtomically(target, bytes, existed ? &content.info : nullptr)) {
+    if (const int writeError = replaceFileAtomically(target, bytes)) {
         throw failure(std::strerror(writeError));
     }
 }

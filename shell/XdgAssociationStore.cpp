@@ -1,6 +1,6 @@
 #include "shell/XdgAssociationStore.h"
 
-#include "shell/AtomicFile.h"
+#include "app/ConfigFileIo.h"
 #include "shell/CommandLineQuoting.h"
 #include "shell/DesktopEntryExec.h"
 #include "shell/ExternalProgram.h"
@@ -24,6 +24,20 @@ struct XdgAssociationStore::Key {
 };
 
 namespace {
+
+// The file's text, empty when it does not exist yet; nullopt when it is there but cannot be
+// read, so that it is never replaced.
+std::optional<std::string> currentContents(const fs::path& file) {
+    SmallFile read = readSmallFile(file);
+    if (read.state == SmallFile::State::Failed) {
+        return std::nullopt;
+    }
+    return std::move(read.bytes);
+}
+
+bool replaceFile(const fs::path& file, std::string_view bytes) {
+    return replaceFileAtomically(file, bytes) == 0;
+}
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
@@ -362,10 +376,8 @@ bool XdgAssociationStore::setExtension(std::string_view extension, std::string_v
         return false;
     }
     const fs::path file = mimePackagesFolder() / (std::string(fileTypeId) + ".xml");
-    std::error_code error;
-    const bool exists = fs::exists(file, error);
-    const std::optional<std::string> old = exists ? readWholeFile(file) : std::string();
-    if (error || !old) {
+    const std::optional<std::string> old = currentContents(file);
+    if (!old) {
         return false;
     }
     MimePackage package = parseMimePackage(*old);
@@ -373,7 +385,7 @@ bool XdgAssociationStore::setExtension(std::string_view extension, std::string_v
         package.extensions.end()) {
         package.extensions.emplace_back(extension);
     }
-    return writeFileAtomically(
+    return replaceFile(
         file, renderMimePackage(mimeTypeFor(fileTypeId), package, !options_.icons.empty()));
 }
 
@@ -383,15 +395,13 @@ bool XdgAssociationStore::setDescription(const std::string& fileTypeId,
         return false;
     }
     const fs::path file = mimePackagesFolder() / (fileTypeId + ".xml");
-    std::error_code error;
-    const bool exists = fs::exists(file, error);
-    const std::optional<std::string> old = exists ? readWholeFile(file) : std::string();
-    if (error || !old) {
+    const std::optional<std::string> old = currentContents(file);
+    if (!old) {
         return false;
     }
     MimePackage package = parseMimePackage(*old);
     package.comment = description;
-    return writeFileAtomically(
+    return replaceFile(
         file, renderMimePackage(mimeTypeFor(fileTypeId), package, !options_.icons.empty()));
 }
 
@@ -400,10 +410,8 @@ bool XdgAssociationStore::setIcon(const std::string& fileTypeId) {
     const std::string mimeIcon = iconNameOfMimeType(mimeTypeFor(fileTypeId));
     for (const IconImage& icon : options_.icons) {
         const std::string suffix = icon.pixels == 0 ? ".svg" : ".png";
-        if (!writeFileAtomically(iconFolder(icon.pixels, "apps") / (fileTypeId + suffix),
-                                 icon.bytes) ||
-            !writeFileAtomically(iconFolder(icon.pixels, "mimetypes") / (mimeIcon + suffix),
-                                 icon.bytes)) {
+        if (!replaceFile(iconFolder(icon.pixels, "apps") / (fileTypeId + suffix), icon.bytes) ||
+            !replaceFile(iconFolder(icon.pixels, "mimetypes") / (mimeIcon + suffix), icon.bytes)) {
             return false;
         }
     }
@@ -452,19 +460,17 @@ bool XdgAssociationStore::setOpenCommand(const std::string& fileTypeId, std::str
              "NoDisplay=true\n"
              "Terminal=false\n";
     const std::string desktopId = fileTypeId + ".desktop";
-    if (!writeFileAtomically(applicationsFolder() / desktopId, entry)) {
+    if (!replaceFile(applicationsFolder() / desktopId, entry)) {
         return false;
     }
 
     const fs::path mimeApps = options_.folders.configHome / "mimeapps.list";
-    std::error_code error;
-    const bool exists = fs::exists(mimeApps, error);
     // A list that is there but cannot be read is never replaced: it holds the user's choices.
-    const std::optional<std::string> old = exists ? readWholeFile(mimeApps) : std::string();
-    if (error || !old) {
+    const std::optional<std::string> old = currentContents(mimeApps);
+    if (!old) {
         return false;
     }
-    return writeFileAtomically(mimeApps, withDefaultApplication(*old, mimeType, desktopId));
+    return replaceFile(mimeApps, withDefaultApplication(*old, mimeType, desktopId));
 }
 
 void XdgAssociationStore::notifyAssociationsChanged() {
