@@ -9,7 +9,7 @@ packages=(
     libicu-dev libgtest-dev libgmock-dev
     fonts-dejavu-core fonts-dejavu-extra
     clang libclang-rt-14-dev
-    xvfb xdotool x11-utils imagemagick
+    xvfb xauth xdotool x11-utils imagemagick
     xdg-utils shared-mime-info desktop-file-utils appstream libglib2.0-bin libfile-mimeinfo-perl
 )
 
