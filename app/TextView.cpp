@@ -83,6 +83,14 @@ void TextView::setFontPointSize(int points) {
     dropPainter();
 }
 
+int TextView::shownPointSize() const {
+    return drawnPointSize(fontPointSize_);
+}
+
+QFont TextView::shownFont() const {
+    return painter().style().font;
+}
+
 void TextView::setTextColor(ColorRef color) {
     textColor_ = color;
     dropPainter();
@@ -433,11 +441,15 @@ void TextView::keyPressEvent(QKeyEvent* event) {
         moveCaretVertically(1, extend);
         break;
     case Qt::Key_PageUp:
-        scrollStep(ScrollStep::PageUp);
+        if (!ownerScrollsVertically_) {
+            scrollStep(ScrollStep::PageUp);
+        }
         moveCaretVertically(-static_cast<long long>(visibleRows()), extend);
         break;
     case Qt::Key_PageDown:
-        scrollStep(ScrollStep::PageDown);
+        if (!ownerScrollsVertically_) {
+            scrollStep(ScrollStep::PageDown);
+        }
         moveCaretVertically(static_cast<long long>(visibleRows()), extend);
         break;
     default:
@@ -522,8 +534,12 @@ void TextView::timerEvent(QTimerEvent* event) {
 void TextView::wheelEvent(QWheelEvent* event) {
     QPoint angle = event->angleDelta();
     QPoint pixels = event->pixelDelta();
-    // Shift turns the ordinary wheel sideways, as elsewhere on the desktop.
-    if ((event->modifiers() & Qt::ShiftModifier) && angle.x() == 0) {
+    if (ownerScrollsVertically_) {
+        // The window has scrolled for the vertical part, whatever keys were held.
+        angle.setY(0);
+        pixels.setY(0);
+    } else if ((event->modifiers() & Qt::ShiftModifier) && angle.x() == 0) {
+        // Shift turns the ordinary wheel sideways, as elsewhere on the desktop.
         angle = {angle.y(), 0};
         pixels = {pixels.y(), 0};
     }

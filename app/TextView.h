@@ -45,6 +45,10 @@ public:
     // enormous) are kept as given but drawn at a usable size.
     int fontPointSize() const { return fontPointSize_; }
     void setFontPointSize(int points);
+    // The size the text is drawn at, in whole points (always at least one).
+    int shownPointSize() const;
+    // The font the text is drawn in.
+    QFont shownFont() const;
 
     // Colours in the settings file's encoding, kept exactly as given.
     ColorRef textColor() const { return textColor_; }
@@ -54,6 +58,13 @@ public:
 
     // One vertical scroll request, carried out at once. The caret stays where it is.
     void scrollStep(ScrollStep step);
+
+    // Whether the window holding the view scrolls it for the vertical wheel and the page keys
+    // (it sees them before the view does). The view then leaves vertical wheel turns to it and
+    // lets the page keys move only the caret, so that a notch or a key scrolls once, not twice.
+    // Off by default: on its own the view scrolls for both.
+    bool ownerScrollsVertically() const { return ownerScrollsVertically_; }
+    void setOwnerScrollsVertically(bool on) { ownerScrollsVertically_ = on; }
 
     std::size_t topLine() const { return topLine_; }
     std::size_t leftColumn() const { return leftColumn_; }
@@ -120,6 +131,7 @@ private:
     CharsetCode charset_ = kOemCharset;
     std::unique_ptr<LineDecoder> decoder_;
     int fontPointSize_ = 8;
+    bool ownerScrollsVertically_ = false;
     ColorRef textColor_ = kAqua;
     ColorRef backgroundColor_ = kNavy;
 

@@ -1,7 +1,10 @@
 #include "app/TfmMain.h"
 
 #include "about/TfmAbout.h"
+#include "app/ColorConversion.h"
+#include "app/CustomColors.h"
 #include "app/ErrorReport.h"
+#include "app/InputPreview.h"
 #include "app/MenuIcon.h"
 #include "app/MenuStyle.h"
 #include "app/Mnemonics.h"
@@ -16,11 +19,15 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QCloseEvent>
+#include <QColorDialog>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontDatabase>
+#include <QFontDialog>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
@@ -32,6 +39,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <algorithm>
+#include <cstdlib>
 #include <exception>
 #include <string>
 #include <vector>
@@ -67,6 +75,24 @@ QSize largestOuterSize() {
         largest = largest.expandedTo(screen->virtualGeometry().size());
     }
     return largest;
+}
+
+// Lines one wheel notch scrolls.
+constexpr int kLinesPerNotch = 3;
+
+// The font dialog's own font before the user picks one: the desktop's ordinary sans-serif face
+// at 8 points, with no style or effects.
+QFont initialDialogFont() {
+    const QFont system = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    QFont font(QFontInfo(system).family());
+    font.setPointSize(8);
+    font.setWeight(QFont::Normal);
+    font.setItalic(false);
+    font.setUnderline(false);
+    font.setStrikeOut(false);
+    // Named, so that the dialog selects the face's regular style instead of guessing one.
+    font.setStyleName(QFontInfo(font).styleName());
+    return font;
 }
 
 std::filesystem::path toPath(const QString& path) {
@@ -109,7 +135,8 @@ void addMnemonics(const QList<QAction*>& actions) {
 
 TfmMain::TfmMain(std::filesystem::path settingsPath, std::filesystem::path firstArgument,
                  QWidget* parent)
-    : QMainWindow(parent), settingsPath_(std::move(settingsPath)) {
+    : QMainWindow(parent), settingsPath_(std::move(settingsPath)),
+      fontDialogFont_(initialDialogFont()) {
     createComponents();
     createMenus();
     FormCreate(firstArgument);
@@ -137,6 +164,11 @@ void TfmMain::createComponents() {
     Memo->setObjectName(QStringLiteral("Memo"));
     setCentralWidget(Memo);
     connect(Memo, &TextView::doubleClicked, this, &TfmMain::mnuOpenClick);
+    Memo->setOwnerScrollsVertically(true);
+
+    inputPreview_ = new InputPreview(this);
+    connect(inputPreview_, &InputPreview::keyPressed, this, &TfmMain::FormKeyDown);
+    connect(inputPreview_, &InputPreview::wheelTurned, this, &TfmMain::gatherWheel);
 
     StatusBar = new QStatusBar(this);
     StatusBar->setObjectName(QStringLiteral("StatusBar"));
@@ -377,6 +409,51 @@ void TfmMain::mnuExitClick() {
     close();
 }
 
+void TfmMain::FormKeyDown(int key) {
+    switch (key) {
+    case Qt::Key_Escape:
+        close();
+        break;
+    case Qt::Key_PageUp:
+        Memo->scrollStep(TextView::ScrollStep::PageUp);
+        break;
+    case Qt::Key_PageDown:
+        Memo->scrollStep(TextView::ScrollStep::PageDown);
+        break;
+    case Qt::Key_Up:
+        Memo->scrollStep(TextView::ScrollStep::LineUp);
+        break;
+    case Qt::Key_Down:
+        Memo->scrollStep(TextView::ScrollStep::LineDown);
+        break;
+    default:
+        break;
+    }
+}
+
+void TfmMain::FormMouseWheelDown() {
+    for (int i = 0; i < kLinesPerNotch; ++i) {
+        Memo->scrollStep(TextView::ScrollStep::LineDown);
+    }
+}
+
+void TfmMain::FormMouseWheelUp() {
+    for (int i = 0; i < kLinesPerNotch; ++i) {
+        Memo->scrollStep(TextView::ScrollStep::LineUp);
+    }
+}
+
+void TfmMain::gatherWheel(int angleDelta) {
+    const int notches = wheelSum_.add(angleDelta);
+    for (int i = 0; i < std::abs(notches); ++i) {
+        if (notches > 0) {
+            FormMouseWheelUp();
+        } else {
+            FormMouseWheelDown();
+        }
+    }
+}
+
 QFileDialog* TfmMain::openDialog() {
     // Made at its first use: building the dialog costs more than the rest of the window.
     if (!OpenDialog) {
@@ -528,11 +605,70 @@ void TfmMain::mnuShellExtClick() {
     guarded([this] { registerShellExtensions(this); });
 }
 
-void TfmMain::nmuFontSizeClick() {}
+QFontDialog* TfmMain::fontDialog() {
+    if (!FontDialog) {
+        FontDialog = new QFontDialog(this);
+        FontDialog->setObjectName(QStringLiteral("FontDialog"));
+        FontDialog->setOption(QFontDialog::DontUseNativeDialog);
+    }
+    return FontDialog;
+}
 
-void TfmMain::mnuFontColorClick() {}
+void TfmMain::nmuFontSizeClick() {
+    guarded([this] {
+        fontDialogFont_.setPointSize(Memo->shownPointSize());
+        QFontDialog* dialog = fontDialog();
+        dialog->setCurrentFont(fontDialogFont_);
+        if (dialog->exec() != QDialog::Accepted) {
+            return;
+        }
+        // Face, style and effects stay in the dialog for the next time; the view takes only the
+        // size, in whole points.
+        fontDialogFont_ = dialog->selectedFont();
+        const int points = qRound(fontDialogFont_.pointSizeF());
+        if (points > 0) {
+            Memo->setFontPointSize(points);
+        }
+    });
+}
 
-void TfmMain::mnuBGColorClick() {}
+QColorDialog* TfmMain::colorDialog() {
+    if (!ColorDialog) {
+        ColorDialog = new QColorDialog(this);
+        ColorDialog->setObjectName(QStringLiteral("ColorDialog"));
+        ColorDialog->setOption(QColorDialog::DontUseNativeDialog);
+        customColors_ = std::make_unique<CustomColors>();
+    }
+    return ColorDialog;
+}
+
+std::optional<ColorRef> TfmMain::pickColor(ColorRef current) {
+    QColorDialog* dialog = colorDialog();
+    // Custom colours defined in a cancelled showing must not outlive it.
+    const QList<QColor> custom = CustomColors::offered();
+    dialog->setCurrentColor(colorFromRef(current));
+    if (dialog->exec() == QDialog::Accepted) {
+        return colorRefFrom(dialog->selectedColor());
+    }
+    CustomColors::offer(custom);
+    return std::nullopt;
+}
+
+void TfmMain::mnuFontColorClick() {
+    guarded([this] {
+        if (const auto color = pickColor(Memo->textColor())) {
+            Memo->setTextColor(*color);
+        }
+    });
+}
+
+void TfmMain::mnuBGColorClick() {
+    guarded([this] {
+        if (const auto color = pickColor(Memo->backgroundColor())) {
+            Memo->setBackgroundColor(*color);
+        }
+    });
+}
 
 void TfmMain::mnuVellumoClick() {
     guarded([this] { TfmAbout::showAbout(this, fmAbout_); });
@@ -635,6 +771,7 @@ void TfmMain::resizeEvent(QResizeEvent* event) {
 
 void TfmMain::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
+    inputPreview_->attach();
     applyPendingOuterSize();
 }
 

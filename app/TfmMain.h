@@ -1,16 +1,22 @@
 #pragma once
 
+#include "app/Settings.h"
+#include "app/WheelAccumulator.h"
 #include "document/Charset.h"
 
+#include <QFont>
 #include <QMainWindow>
 #include <QPointer>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
 class QAction;
 class QActionGroup;
+class QColorDialog;
 class QFileDialog;
+class QFontDialog;
 class QLabel;
 class QMenu;
 class QSessionManager;
@@ -18,6 +24,8 @@ class QStatusBar;
 
 namespace vellumo {
 
+class CustomColors;
+class InputPreview;
 class MenuStyle;
 class TextView;
 class TfmAbout;
@@ -41,11 +49,21 @@ public:
     // The save sequence: writes all eight settings. Reports a failure and returns false.
     bool FormCloseQuery();
 
+    // A key pressed in the window, seen before the focused control, which still gets it: Esc
+    // asks the window to close, Page Up/Down and Up/Down scroll the view by a page or a line.
+    // Held modifiers make no difference; every other key does nothing here.
+    void FormKeyDown(int key);
+    // One gathered wheel notch towards or away from the user: three lines each.
+    void FormMouseWheelDown();
+    void FormMouseWheelUp();
+
     // The components, named as the window's layout names them.
     TextView* Memo = nullptr;
     QStatusBar* StatusBar = nullptr;
-    // Made at the first use of the open command.
+    // Each made at its first use.
     QFileDialog* OpenDialog = nullptr;
+    QColorDialog* ColorDialog = nullptr;
+    QFontDialog* FontDialog = nullptr;
 
     QMenu* mnuFile = nullptr;
     QAction* mnuOpen = nullptr;
@@ -138,6 +156,15 @@ private:
     void switchCharset(QAction* entry);
     void selectCharsetAtStartUp(CharsetCode code);
 
+    // Scrolling: wheel units are summed and handed on as whole notches.
+    void gatherWheel(int angleDelta);
+
+    // Appearance.
+    QFontDialog* fontDialog();
+    QColorDialog* colorDialog();
+    // The colour the user confirms, starting on `current`; none when the dialog is cancelled.
+    std::optional<ColorRef> pickColor(ColorRef current);
+
     // Loading.
     QFileDialog* openDialog();
     void openFile(const QString& path);
@@ -155,6 +182,12 @@ private:
     MenuStyle* menuStyle_ = nullptr;
     QLabel* statusLabel_ = nullptr;
     QActionGroup* charsetGroup_ = nullptr;
+    InputPreview* inputPreview_ = nullptr;
+    WheelAccumulator wheelSum_;
+    // What the font dialog shows: whatever the user last confirmed in it, at the view's size.
+    QFont fontDialogFont_;
+    // The colour dialog's custom colours for this run; made with the dialog.
+    std::unique_ptr<CustomColors> customColors_;
     // The About window while it is shown.
     QPointer<TfmAbout> fmAbout_;
 

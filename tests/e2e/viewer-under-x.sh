@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
-# Runs the real viewer under an X server and uses it as a person would: it opens a sample file
-# with settings beside a copy of the binary, a screenshot shows the art as aqua on navy, real key
-# events (XTEST) close it through the File menu, and the settings come back written.
+# Runs the real viewer under an X server and uses it as a person would, with real input events
+# (XTEST), twice over the same settings beside a copy of the binary:
+#  1. it opens a sample file, a screenshot shows the art as aqua on navy, and File, Exit by
+#     keyboard closes it and writes the settings back;
+#  2. it opens a file of numbered lines, the arrow and page keys and the mouse wheel scroll the
+#     view (screenshots show the rows moved by one line per arrow and three per wheel notch),
+#     and Esc closes it, again writing the settings.
 # Usage (inside xvfb-run): viewer-under-x.sh VELLUMO_BINARY SAMPLE_FILE
 set -euo pipefail
 
@@ -17,8 +21,11 @@ trap cleanup EXIT
 
 fail() {
     echo "FAIL: $*" >&2
-    [ -f "$work/shot.png" ] && cp "$work/shot.png" "${TMPDIR:-/tmp}/vellumo-e2e-failure.png" &&
-        echo "screenshot kept at ${TMPDIR:-/tmp}/vellumo-e2e-failure.png" >&2
+    for shot in "$work"/*.png; do
+        [ -f "$shot" ] || continue
+        cp "$shot" "${TMPDIR:-/tmp}/vellumo-e2e-failure-$(basename "$shot")"
+        echo "screenshot kept at ${TMPDIR:-/tmp}/vellumo-e2e-failure-$(basename "$shot")" >&2
+    done
     exit 1
 }
 
@@ -28,24 +35,51 @@ count_colour() { # picture geometry colour
         awk -v c="$3" 'toupper($0) ~ c { sub(":", "", $1); n += $1 } END { print n + 0 }'
 }
 
+# Starts the viewer on a file and waits for its window: sets viewer_pid and wid, and the
+# window's client area X Y WIDTH HEIGHT.
+start_viewer() { # file
+    "$work/vellumo" "$1" >"$work/out.log" 2>&1 &
+    viewer_pid=$!
+    wid=$(timeout 30 xdotool search --sync --onlyvisible --name '^Vellumo$' | head -n 1) ||
+        fail "no window appeared: $(cat "$work/out.log")"
+    sleep 1 # let the first paint land
+    eval "$(xdotool getwindowgeometry --shell "$wid")"
+    echo "window $wid at ${X},${Y} size ${WIDTH}x${HEIGHT}"
+}
+
+# Waits for the viewer to end by itself and checks that it ended well.
+await_exit() { # what closed it
+    for _ in $(seq 50); do
+        kill -0 "$viewer_pid" 2>/dev/null || break
+        sleep 0.2
+    done
+    kill -0 "$viewer_pid" 2>/dev/null && fail "$1 did not close the viewer"
+    wait "$viewer_pid" || fail "the viewer exited with status $? after $1: $(cat "$work/out.log")"
+    viewer_pid=""
+}
+
+check_settings() { # what closed it
+    local ini="$work/vellumo.ini"
+    for key in Top Left Height Width Index Size Color; do
+        grep -q "^$key=" "$ini" || fail "after $1 the settings file lacks $key: $(cat "$ini")"
+    done
+    [ "$(grep -c '^Color=' "$ini")" -eq 2 ] || fail "after $1 a colour key is missing: $(cat "$ini")"
+    grep -q '^Size=12' "$ini" || fail "after $1 the font size was not kept"
+    grep -q '^Index=255' "$ini" || fail "after $1 the charset was not written"
+    grep -q '^; kept by hand' "$ini" || fail "after $1 the comment was dropped"
+    grep -q '^Keep=me' "$ini" || fail "after $1 a foreign key was dropped"
+}
+
 cp "$binary" "$work/vellumo"
 cp "$sample" "$work/art.nfo"
-# A settings file with a comment and a section of someone else's: both must survive the save.
+# A settings file with a comment and a section of someone else's: both must survive the saves.
 printf '; kept by hand\r\n[Position]\r\nTop=40\r\nLeft=60\r\n[Size]\r\nHeight=520\r\nWidth=700\r\n[Font]\r\nSize=12\r\n[Other]\r\nKeep=me\r\n' \
     >"$work/vellumo.ini"
-
 export QT_QPA_PLATFORM=xcb
-"$work/vellumo" "$work/art.nfo" >"$work/out.log" 2>&1 &
-viewer_pid=$!
 
-wid=$(timeout 30 xdotool search --sync --onlyvisible --name '^Vellumo$' | head -n 1) ||
-    fail "no window appeared: $(cat "$work/out.log")"
-sleep 1 # let the first paint land
-
-eval "$(xdotool getwindowgeometry --shell "$wid")" # X Y WIDTH HEIGHT
-echo "window $wid at ${X},${Y} size ${WIDTH}x${HEIGHT}"
+# --- 1. The sample as aqua on navy; File, Exit. ---
+start_viewer "$work/art.nfo"
 import -window root "$work/shot.png"
-
 # The middle of the window is text view: the art shows as aqua on navy.
 view="$((WIDTH / 2))x$((HEIGHT / 2))+$((X + WIDTH / 4))+$((Y + HEIGHT / 4))"
 total=$(((WIDTH / 2) * (HEIGHT / 2)))
@@ -61,21 +95,83 @@ xdotool windowfocus --sync "$wid" 2>/dev/null || true
 xdotool key --window "$wid" alt+f
 sleep 0.5
 xdotool key x
-for _ in $(seq 50); do
-    kill -0 "$viewer_pid" 2>/dev/null || break
-    sleep 0.2
-done
-kill -0 "$viewer_pid" 2>/dev/null && fail "File, Exit did not close the viewer"
-wait "$viewer_pid" || fail "the viewer exited with status $?: $(cat "$work/out.log")"
-viewer_pid=""
-
-ini="$work/vellumo.ini"
-for key in Top Left Height Width Index Size Color; do
-    grep -q "^$key=" "$ini" || fail "settings file lacks $key: $(cat "$ini")"
-done
-[ "$(grep -c '^Color=' "$ini")" -eq 2 ] || fail "settings file lacks a colour key: $(cat "$ini")"
-grep -q '^Size=12' "$ini" || fail "the font size was not kept"
-grep -q '^Index=255' "$ini" || fail "the charset was not written"
-grep -q '^; kept by hand' "$ini" || fail "the comment was dropped"
-grep -q '^Keep=me' "$ini" || fail "a foreign key was dropped"
+await_exit "File, Exit"
+check_settings "File, Exit"
 echo "PASS: art shown as aqua on navy; File, Exit saved the eight settings"
+
+# --- 2. Scrolling by keys and wheel; Esc. ---
+# Numbered lines of different lengths in full blocks (0xDB), so that no two rows look alike.
+for i in $(seq 0 299); do
+    printf '%04d ' "$i"
+    head -c $((i * 7 % 53 + 3)) /dev/zero | tr '\0' '\333'
+    printf '\r\n'
+done >"$work/lines.nfo"
+start_viewer "$work/lines.nfo"
+
+# A band of the view well inside its edges, in screen pixels, compared between screenshots.
+band_w=$((WIDTH - 40))
+band_h=$((HEIGHT - 120))
+band="${band_w}x${band_h}+$((X + 20))+$((Y + 60))"
+shoot() { # name
+    sleep 0.3
+    import -window root -crop "$band" +repage "$work/$1.png"
+}
+# Pixels that differ between the rows of `before` moved up by `shift` and the rows of `after`.
+differing() { # before after shift
+    local h=$((band_h - $3))
+    compare -metric AE "$work/$1.png[${band_w}x${h}+0+$3]" "$work/$2.png[${band_w}x${h}+0+0]" \
+        null: 2>&1 || true
+}
+# The smallest upward shift of the rows that turns one picture into the other.
+find_shift() { # before after
+    local s
+    for s in $(seq 1 $((band_h / 4))); do
+        if [ "$(differing "$1" "$2" "$s")" = 0 ]; then
+            echo "$s"
+            return
+        fi
+    done
+}
+same() { [ "$(differing "$1" "$2" 0)" = 0 ]; }
+
+xdotool windowfocus --sync "$wid" 2>/dev/null || true
+shoot start
+
+# Down with the keyboard's focus in the window (nothing focused in it): one line.
+xdotool key Down
+shoot down
+line=$(find_shift start down)
+[ -n "$line" ] || fail "Down did not move the rows by a whole shift"
+if [ "$line" -lt 8 ] || [ "$line" -gt 40 ]; then
+    fail "a line of 12-point text is $line pixels high"
+fi
+echo "Down moved the rows by one line: $line pixels"
+
+# One wheel notch towards the user over the view: three lines.
+xdotool mousemove --window "$wid" $((WIDTH / 2)) $((HEIGHT / 2))
+xdotool click 5
+shoot wheel-down
+notch=$(find_shift down wheel-down)
+[ "$notch" = $((3 * line)) ] || fail "a wheel notch moved the rows by '${notch}' pixels, not $((3 * line))"
+echo "a wheel notch down moved the rows by three lines: $notch pixels"
+
+# And one notch away from the user brings them back.
+xdotool click 4
+shoot wheel-up
+same down wheel-up || fail "a wheel notch up did not move the rows back by three lines"
+
+# Page Down moves further than a notch; Page Up brings the rows back.
+xdotool key Next
+shoot page-down
+same wheel-up page-down && fail "Page Down did not scroll"
+shift=$(find_shift wheel-up page-down)
+[ -z "$shift" ] || [ "$shift" -gt "$notch" ] || fail "Page Down moved only $shift pixels"
+xdotool key Prior
+shoot page-up
+same wheel-up page-up || fail "Page Up did not undo Page Down"
+echo "Page Down and Page Up moved a page and back"
+
+xdotool key Escape
+await_exit "Esc"
+check_settings "Esc"
+echo "PASS: arrow and page keys and the wheel scrolled the view; Esc saved the eight settings"
