@@ -7,7 +7,9 @@
 #include <csignal>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <unistd.h>
 #include <vector>
 
@@ -37,6 +39,26 @@ bool printFile(const std::string& file, const vellumo::LineDecoder& decoder,
     });
 }
 
+// Drawing a picture needs the GUI libraries, which take longer to load than printing a small
+// file takes in all: the picture export is a program of its own, installed at a fixed place
+// beside this one, that takes over this process (and its arguments) only for --png.
+int runPictureExport(char** argv) {
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) {
+        complain("cannot find the picture export: " + error.message());
+        return 1;
+    }
+    const std::filesystem::path helper =
+        (self.parent_path() / VELLUMO_CAT_PICTURE_EXPORT).lexically_normal();
+    std::signal(SIGPIPE, SIG_DFL);
+    ::execv(helper.c_str(), argv);
+    const int failure = errno;
+    complain("cannot start the picture export \"" + helper.string() +
+             "\": " + std::strerror(failure));
+    return 1;
+}
+
 int run(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     const vellumo::CatOptions options = vellumo::parseCatOptions(arguments);
@@ -55,6 +77,9 @@ int run(int argc, char** argv) {
         return 1;
     case vellumo::CatOptions::Action::Print:
         break;
+    }
+    if (!options.pngFile.empty()) {
+        return runPictureExport(argv);
     }
 
     const auto decoder = vellumo::makeLineDecoder(options.charset);

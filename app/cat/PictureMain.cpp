@@ -1,0 +1,124 @@
+// vellumo-cat --png: draws one file as a PNG picture. vellumo-cat starts this program in its own
+// place, with its own arguments, so that printing text never loads the GUI libraries.
+#include "app/Settings.h"
+#include "app/cat/ArtExcerpt.h"
+#include "app/cat/ArtPicture.h"
+#include "app/cat/AvailableMemory.h"
+#include "app/cat/CatOptions.h"
+#include "app/cat/OffscreenGui.h"
+#include "app/cat/PngOutput.h"
+#include "document/DocumentReader.h"
+#include "render/ArtFont.h"
+
+#include <cstdio>
+#include <exception>
+#include <malloc.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace vellumo;
+
+constexpr const char* kProgram = "vellumo-cat";
+
+void complain(const std::string& message) {
+    std::fprintf(stderr, "%s: %s\n", kProgram, message.c_str());
+}
+
+std::string cannotWrite(const std::string& file, const std::string& why) {
+    return "cannot write \"" + file + "\": " + why;
+}
+
+int exportPicture(const CatOptions& options) {
+    const std::string& input = options.files.front();
+    const std::string& output = options.pngFile;
+    const Settings look;
+    const ArtPainter painter(
+        {artFont(options.fontSize), colorOfRef(look.fontColor), colorOfRef(look.backgroundColor)},
+        options.scale);
+    const CellGrid& grid = painter.grid();
+    const PictureLimits limits;
+    const CellLimits cells = cellLimits(grid, limits);
+
+    // Only what can show is kept: the rows that fit, of each line the bytes that can fill the
+    // columns that fit, and in all the bytes that can fill the cells the picture may have (a
+    // character takes at least one byte and, but for marks that sit on another, one cell).
+    ExcerptLimits reading;
+    reading.maxLines = cells.rows;
+    reading.maxLineBytes = cells.columns * 4 + 8;
+    const auto cellPixels = static_cast<std::uint64_t>(grid.cellWidth) * grid.cellHeight;
+    reading.maxKeptBytes = static_cast<std::size_t>(
+        static_cast<std::uint64_t>(limits.maxPixels) / cellPixels * 4 + cells.rows);
+    const ArtExcerpt excerpt = readArtExcerpt(input, reading);
+    PngOutput png(output);
+    if (png.replaces(input)) {
+        complain("the picture would replace the file it shows: \"" + output + "\"");
+        return 1;
+    }
+    if (!png.open()) {
+        complain(cannotWrite(output, png.error()));
+        return 1;
+    }
+
+    const auto decoder = makeLineDecoder(options.charset);
+    const PictureLayout layout = fitPicture(excerpt.document, *decoder, grid, limits);
+    const auto width = static_cast<std::uint64_t>(layout.columns) * grid.cellWidth;
+    const auto height = static_cast<std::uint64_t>(layout.rows) * grid.cellHeight;
+    const std::string size = std::to_string(width) + " x " + std::to_string(height) + " pixels";
+    // The picture's pixels, and as much again for encoding it.
+    QImage image;
+    if (width * height * 4 * 2 <= availableMemory()) {
+        image = drawPicture(painter, excerpt.document, *decoder, layout);
+    }
+    if (image.isNull()) {
+        complain("not enough memory for a picture of " + size);
+        return 1;
+    }
+    if (!png.commit(image)) {
+        complain(cannotWrite(output, png.error()));
+        return 1;
+    }
+
+    const std::string fewer = " (a smaller --font-size fits more)";
+    const bool moreLines = layout.stop != PictureLayout::Stop::None || excerpt.moreText;
+    if (moreLines) {
+        const bool byHeight = layout.stop == PictureLayout::Stop::Height ||
+                              (layout.stop == PictureLayout::Stop::None &&
+                               (layout.rows + 1) * static_cast<std::uint64_t>(grid.cellHeight) >
+                                   static_cast<std::uint64_t>(limits.maxHeight));
+        complain("the picture shows the first " + std::to_string(layout.rows) + " lines: " +
+                 (byHeight
+                      ? "a picture is at most " + std::to_string(limits.maxHeight) + " pixels tall"
+                      : "a picture has at most " + std::to_string(limits.maxPixels) + " pixels") +
+                 fewer);
+    }
+    if (layout.columnsLeftOut || excerpt.cutLines) {
+        complain("the picture shows the first " + std::to_string(layout.columns) +
+                 " columns of the longer lines: a picture is at most " +
+                 std::to_string(limits.maxWidth) + " pixels wide" + fewer);
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // The picture is drawn band by band into memory freed by the band before: kept by the
+    // allocator rather than given back and faulted in afresh for every band.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+    try {
+        const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+        const CatOptions options = parseCatOptions(arguments);
+        if (options.action != CatOptions::Action::Print || options.pngFile.empty()) {
+            complain("this program draws pictures for vellumo-cat --png; run that instead");
+            return 1;
+        }
+        const OffscreenGui gui(kProgram);
+        OffscreenGui::exitNow(exportPicture(options));
+    } catch (const std::exception& error) {
+        complain(error.what());
+        return 1;
+    }
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace vellumo {
+
+// A file written under a temporary name in its own folder and given its real name only once
+// complete, so that a failure or an interruption never leaves a partial file under that name,
+// and a file already there stays as it was until the new one replaces it whole.
+//
+// A file already there keeps its permissions; a new one gets the usual ones (0666 less the
+// umask). A symbolic link is followed, so that the file it points to is replaced and the link
+// stays. The data is not forced to the disk: what is written here can always be made again.
+class ReplacingFile {
+public:
+    explicit ReplacingFile(std::filesystem::path path);
+    ~ReplacingFile();
+    ReplacingFile(const ReplacingFile&) = delete;
+    ReplacingFile& operator=(const ReplacingFile&) = delete;
+
+    // Makes the temporary file. False, with error() telling why, when the folder takes no new
+    // file or the name is a folder or a file that may not be written.
+    bool open();
+    // Writes all of the data and renames the file. False, with error(), when either fails; the
+    // temporary file is then removed.
+    bool commit(std::string_view data);
+    // Removes the temporary file; the real one stays as it was.
+    void discard();
+
+    const std::string& error() const { return error_; }
+
+    // Whether writing this file would replace `other` itself, under its own name or another
+    // (a link, a path through another folder).
+    bool replaces(const std::filesystem::path& other) const;
+
+private:
+    bool fail(int error);
+
+    std::filesystem::path path_;
+    std::filesystem::path temporary_;
+    int fd_ = -1;
+    std::string error_;
+};
+
+} // namespace vellumo

@@ -1,0 +1,155 @@
+#include "app/cat/ReplacingFile.h"
+
+#include "tests/app/TempFolder.h"
+
+#include <csignal>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace vellumo {
+namespace {
+
+namespace fs = std::filesystem;
+using test::TempFolder;
+
+mode_t modeOf(const fs::path& path) {
+    struct stat status {};
+    ::stat(path.c_str(), &status);
+    return status.st_mode & 07777;
+}
+
+mode_t currentUmask() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
+}
+
+TEST(ReplacingFile, WritesANewFileWithTheUsualPermissions) {
+    const TempFolder folder;
+    ReplacingFile file(folder / "out.png");
+    ASSERT_TRUE(file.open()) << file.error();
+    ASSERT_TRUE(file.commit("picture")) << file.error();
+    EXPECT_EQ(TempFolder::read(folder / "out.png"), "picture");
+    EXPECT_EQ(modeOf(folder / "out.png"), 0666 & ~currentUmask());
+    EXPECT_EQ(folder.listing(), "out.png ");
+}
+
+TEST(ReplacingFile, ReplacesAFileWholeAndKeepsItsPermissions) {
+    const TempFolder folder;
+    const auto path = folder.write("out.png", "old picture, longer than the new one");
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    ReplacingFile file(path);
+    ASSERT_TRUE(file.open()) << file.error();
+    // Until the new file is complete the old one is there as it was.
+    EXPECT_EQ(TempFolder::read(path), "old picture, longer than the new one");
+    ASSERT_TRUE(file.commit("new")) << file.error();
+    EXPECT_EQ(TempFolder::read(path), "new");
+    EXPECT_EQ(modeOf(path), 0640u);
+    EXPECT_EQ(folder.listing(), "out.png ");
+}
+
+TEST(ReplacingFile, FollowsALinkAndKeepsIt) {
+    const TempFolder folder;
+    const auto target = folder.write("target.png", "old");
+    fs::create_symlink("target.png", folder / "link.png");
+    ReplacingFile file(folder / "link.png");
+    ASSERT_TRUE(file.open()) << file.error();
+    ASSERT_TRUE(file.commit("new")) << file.error();
+    EXPECT_TRUE(fs::is_symlink(folder / "link.png"));
+    EXPECT_EQ(TempFolder::read(target), "new");
+    EXPECT_EQ(folder.listing(), "link.png target.png ");
+}
+
+TEST(ReplacingFile, LeavesNothingWhenNotCommitted) {
+    const TempFolder folder;
+    const auto path = folder.write("out.png", "old");
+    {
+        ReplacingFile file(path);
+        ASSERT_TRUE(file.open()) << file.error();
+    }
+    EXPECT_EQ(TempFolder::read(path), "old");
+    EXPECT_EQ(folder.listing(), "out.png ");
+}
+
+TEST(ReplacingFile, LeavesNothingWhenStoppedBySignal) {
+    const TempFolder folder;
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ReplacingFile file(folder / "out.png");
+        if (file.open()) {
+            std::raise(SIGTERM);
+        }
+        ::_exit(3);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGTERM);
+    EXPECT_EQ(folder.listing(), "");
+}
+
+struct RefusalCase {
+    const char* name;
+    std::string target; // within the folder, which holds a folder "sub" and a file "file"
+    std::string error;
+};
+
+class ReplacingFileRefuses : public testing::TestWithParam<RefusalCase> {};
+
+TEST_P(ReplacingFileRefuses, WithAClearErrorAndNoLeftovers) {
+    const RefusalCase& c = GetParam();
+    const TempFolder folder;
+    fs::create_directory(folder / "sub");
+    folder.write("file", "kept");
+    fs::create_symlink("nowhere", folder / "dangling");
+    ReplacingFile file(folder / c.target);
+    EXPECT_FALSE(file.open());
+    EXPECT_EQ(file.error(), c.error);
+    EXPECT_FALSE(file.commit("data"));
+    EXPECT_EQ(folder.listing(), "dangling file sub ");
+    EXPECT_EQ(TempFolder::read(folder / "file"), "kept");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ReplacingFile, ReplacingFileRefuses,
+    testing::Values(RefusalCase{"MissingFolder", "none/out.png", "No such file or directory"},
+                    RefusalCase{"Folder", "sub", "Is a directory"},
+                    RefusalCase{"FileAsFolder", "file/out.png", "Not a directory"},
+                    RefusalCase{"DanglingLink", "dangling", "No such file or directory"}),
+    [](const testing::TestParamInfo<RefusalCase>& info) { return info.param.name; });
+
+TEST(ReplacingFile, RefusesAFileMadeReadOnly) {
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "the superuser may write any file";
+    }
+    const TempFolder folder;
+    const auto path = folder.write("out.png", "kept");
+    fs::permissions(path, fs::perms::owner_read);
+    ReplacingFile file(path);
+    EXPECT_FALSE(file.open());
+    EXPECT_EQ(file.error(), "Permission denied");
+    EXPECT_EQ(TempFolder::read(path), "kept");
+}
+
+TEST(ReplacingFile, KnowsWhenItWouldReplaceAnotherName) {
+    const TempFolder folder;
+    const auto art = folder.write("art.nfo", "art");
+    const auto other = folder.write("other.nfo", "other");
+    fs::create_hard_link(art, folder / "hard.png");
+    fs::create_symlink("art.nfo", folder / "soft.png");
+    fs::create_directory(folder / "sub");
+    EXPECT_TRUE(ReplacingFile(art).replaces(art));
+    EXPECT_TRUE(ReplacingFile(folder / "hard.png").replaces(art));
+    EXPECT_TRUE(ReplacingFile(folder / "soft.png").replaces(art));
+    EXPECT_TRUE(ReplacingFile(folder / "sub/../art.nfo").replaces(art));
+    EXPECT_FALSE(ReplacingFile(other).replaces(art));
+    EXPECT_FALSE(ReplacingFile(folder / "new.png").replaces(art));
+}
+
+} // namespace
+} // namespace vellumo
