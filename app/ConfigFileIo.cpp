@@ -71,69 +71,6 @@ mode_t currentUmask() {
     return 022;
 }
 
-int replaceResolved(const fs::path& target, std::string_view bytes) {
-    struct stat oldInfo {};
-    const struct stat* old = nullptr;
-    if (::stat(target.c_str(), &oldInfo) == 0) {
-        if (!S_ISREG(oldInfo.st_mode)) {
-            return S_ISDIR(oldInfo.st_mode) ? EISDIR : EINVAL;
-        }
-        old = &oldInfo;
-    }
-    const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-    if (const int error = makeFolders(folder)) {
-        return error;
-    }
-    std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-    FileDescriptor fd(::mkostemp(pattern.data(), O_CLOEXEC));
-    if (fd.get() < 0) {
-        return errno;
-    }
-    const auto fail = [&](int error) {
-        fd.reset();
-        ::unlink(pattern.c_str());
-        return error;
-    };
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t put = ::write(fd.get(), bytes.data() + written, bytes.size() - written);
-        if (put < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return fail(errno);
-        }
-        written += static_cast<std::size_t>(put);
-    }
-    if (old != nullptr) {
-        // Owner first: changing it clears set-id bits, which the mode then restores. Only root
-        // may give the file away; for anyone else the file is theirs already or stays so.
-        if (old->st_uid != ::geteuid() || old->st_gid != ::getegid()) {
-            [[maybe_unused]] const int ignored = ::fchown(fd.get(), old->st_uid, old->st_gid);
-        }
-        if (::fchmod(fd.get(), old->st_mode & 07777) != 0) {
-            return fail(errno);
-        }
-    } else if (::fchmod(fd.get(), 0666 & ~currentUmask()) != 0) {
-        return fail(errno);
-    }
-    if (::fsync(fd.get()) != 0) {
-        return fail(errno);
-    }
-    if (fd.reset() != 0) {
-        return fail(errno);
-    }
-    if (::rename(pattern.c_str(), target.c_str()) != 0) {
-        return fail(errno);
-    }
-    // Make the rename itself durable; the new file is complete whatever this reports.
-    FileDescriptor folderFd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folderFd.get() >= 0) {
-        ::fsync(folderFd.get());
-    }
-    return 0;
-}
-
 } // namespace
 
 SmallFile readSmallFile(const fs::path& path, std::size_t maxBytes) {
@@ -215,10 +152,118 @@ fs::path replacementTarget(const fs::path& path, int& error) {
     return target;
 }
 
+int FileReplacement::begin(const fs::path& target) {
+    discard();
+    struct stat oldInfo {};
+    replacesOld_ = false;
+    if (::stat(target.c_str(), &oldInfo) == 0) {
+        if (!S_ISREG(oldInfo.st_mode)) {
+            return S_ISDIR(oldInfo.st_mode) ? EISDIR : EINVAL;
+        }
+        replacesOld_ = true;
+        oldMode_ = oldInfo.st_mode & 07777;
+        oldOwner_ = oldInfo.st_uid;
+        oldGroup_ = oldInfo.st_gid;
+    }
+    const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+    std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd_ < 0) {
+        return errno;
+    }
+    target_ = target;
+    temporary_ = std::move(pattern);
+    return 0;
+}
+
+int FileReplacement::write(std::string_view bytes) {
+    if (fd_ < 0) {
+        return EBADF;
+    }
+    while (!bytes.empty()) {
+        const ssize_t put = ::write(fd_, bytes.data(), bytes.size());
+        if (put < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return errno;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(put));
+    }
+    return 0;
+}
+
+int FileReplacement::finish(Durability durability) {
+    if (fd_ < 0) {
+        return EBADF;
+    }
+    // The permissions come last, after the writing: writing clears set-id bits.
+    if (replacesOld_) {
+        // Owner first: changing it clears set-id bits, which the mode then restores. Only root
+        // may give the file away; for anyone else the file is theirs already or stays so.
+        if (oldOwner_ != ::geteuid() || oldGroup_ != ::getegid()) {
+            [[maybe_unused]] const int ignored = ::fchown(fd_, oldOwner_, oldGroup_);
+        }
+        if (::fchmod(fd_, oldMode_) != 0) {
+            return errno;
+        }
+    } else if (::fchmod(fd_, 0666 & ~currentUmask()) != 0) {
+        return errno;
+    }
+    if (durability == Durability::Synced && ::fsync(fd_) != 0) {
+        return errno;
+    }
+    // Closed here, so that an error close reports (as NFS does for writes) is seen.
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0) {
+        return errno;
+    }
+    if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
+        return errno;
+    }
+    temporary_.clear();
+    if (durability == Durability::Synced) {
+        // Make the rename itself durable; the new file is complete whatever this reports.
+        const fs::path folder =
+            target_.parent_path().empty() ? fs::path(".") : target_.parent_path();
+        FileDescriptor folderFd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (folderFd.get() >= 0) {
+            ::fsync(folderFd.get());
+        }
+    }
+    return 0;
+}
+
+void FileReplacement::discard() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+    if (!temporary_.empty()) {
+        ::unlink(temporary_.c_str());
+        temporary_.clear();
+    }
+}
+
 int replaceFileAtomically(const fs::path& path, std::string_view bytes) {
     int error = 0;
     const fs::path target = replacementTarget(path, error);
-    return error != 0 ? error : replaceResolved(target, bytes);
+    if (error != 0) {
+        return error;
+    }
+    const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+    if (const int folderError = makeFolders(folder)) {
+        return folderError;
+    }
+    FileReplacement replacement;
+    if (const int beginError = replacement.begin(target)) {
+        return beginError;
+    }
+    if (const int writeError = replacement.write(bytes)) {
+        return writeError;
+    }
+    return replacement.finish(FileReplacement::Durability::Synced);
 }
 
 } // namespace vellumo

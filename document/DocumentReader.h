@@ -1,20 +1,12 @@
 #pragma once
 
 #include "document/Document.h"
+#include "document/OpenError.h"
 
 #include <filesystem>
 #include <functional>
-#include <stdexcept>
 
 namespace vellumo {
-
-// Raised when a file cannot be shown. The text reads
-//   Cannot open file "<absolute path>". <system description>
-// and carries no closing full stop of its own.
-class OpenError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 // Reads a whole file for display. Opens read-only and never writes. Only regular files are
 // read: a directory, FIFO, socket or device is refused at once without blocking. A file too

@@ -44,6 +44,30 @@ bool isValidUtf8(std::string_view text) {
     return true;
 }
 
+std::string escapedDesktopString(std::string_view text) {
+    std::string result;
+    result.reserve(text.size() + text.size() / 4);
+    for (char c : text) {
+        switch (c) {
+        case '\\':
+            result += "\\\\";
+            break;
+        case '\n':
+            result += "\\n";
+            break;
+        case '\r':
+            result += "\\r";
+            break;
+        case '\t':
+            result += "\\t";
+            break;
+        default:
+            result += c;
+        }
+    }
+    return result;
+}
+
 std::optional<std::string> quoteExecArgument(std::string_view argument) {
     if (!isValidUtf8(argument)) {
         return std::nullopt;
@@ -65,27 +89,13 @@ std::optional<std::string> quoteExecArgument(std::string_view argument) {
     }
     quoted += '"';
     // ...then the escapes of a string value and of field codes, which readers undo first.
+    const std::string escaped = escapedDesktopString(quoted);
     std::string result;
-    result.reserve(quoted.size() + quoted.size() / 4);
-    for (char c : quoted) {
-        switch (c) {
-        case '\\':
-            result += "\\\\";
-            break;
-        case '\n':
-            result += "\\n";
-            break;
-        case '\r':
-            result += "\\r";
-            break;
-        case '\t':
-            result += "\\t";
-            break;
-        case '%':
-            result += "%%";
-            break;
-        default:
-            result += c;
+    result.reserve(escaped.size() + 4);
+    for (char c : escaped) {
+        result += c;
+        if (c == '%') {
+            result += '%';
         }
     }
     return result;

@@ -13,6 +13,10 @@ namespace vellumo {
 // character: a desktop entry cannot hold those.
 std::optional<std::string> quoteExecArgument(std::string_view argument);
 
+// A desktop entry string value as it must stand in the file: '\' doubled, and line breaks and
+// tabs written as \n, \r, \t so that the value stays on its one line.
+std::string escapedDesktopString(std::string_view text);
+
 // True when the bytes are well-formed UTF-8.
 bool isValidUtf8(std::string_view text);
 

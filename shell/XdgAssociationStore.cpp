@@ -130,30 +130,6 @@ std::string unescapedXml(std::string_view text) {
     return result;
 }
 
-// A desktop entry string value: its own escapes, line breaks kept on one line.
-std::string escapedDesktopString(std::string_view text) {
-    std::string result;
-    for (char c : text) {
-        switch (c) {
-        case '\\':
-            result += "\\\\";
-            break;
-        case '\n':
-            result += "\\n";
-            break;
-        case '\r':
-            result += "\\r";
-            break;
-        case '\t':
-            result += "\\t";
-            break;
-        default:
-            result += c;
-        }
-    }
-    return result;
-}
-
 // What our own package file says about the type; it is read back so that a value written
 // alone keeps what earlier writes put there.
 struct MimePackage {

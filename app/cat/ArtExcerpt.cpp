@@ -1,92 +1,15 @@
 #include "app/cat/ArtExcerpt.h"
 
-#include "document/DocumentReader.h"
 #include "document/LineBreaks.h"
+#include "document/ReadableFile.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <string>
-#include <sys/stat.h>
-#include <system_error>
-#include <unistd.h>
 
 namespace vellumo {
 
 namespace {
-
-[[noreturn]] void fail(const std::filesystem::path& path, std::string description) {
-    std::error_code error;
-    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
-    while (!description.empty() && description.back() == '.') {
-        description.pop_back();
-    }
-    throw OpenError("Cannot open file \"" + (error ? path.string() : absolute.string()) + "\". " +
-                    description);
-}
-
-[[noreturn]] void failWithErrno(const std::filesystem::path& path, int error) {
-    fail(path, std::system_category().message(error));
-}
-
-void refuseOddFiles(const std::filesystem::path& path, const struct stat& status) {
-    if (S_ISDIR(status.st_mode)) {
-        fail(path, std::strerror(EISDIR));
-    }
-    if (!S_ISREG(status.st_mode)) {
-        fail(path, "Not a regular file");
-    }
-}
-
-// A regular file opened read-only. Looked at before opening, because opening a device or a
-// FIFO can block or have effects of its own; looked at again after, because the name may have
-// been pointed elsewhere in between.
-class ReadOnlyFile {
-public:
-    explicit ReadOnlyFile(const std::filesystem::path& path) : path_(path) {
-        struct stat status {};
-        if (::stat(path.c_str(), &status) != 0) {
-            failWithErrno(path, errno);
-        }
-        refuseOddFiles(path, status);
-        fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-        if (fd_ < 0) {
-            failWithErrno(path, errno);
-        }
-        if (::fstat(fd_, &status) != 0) {
-            const int error = errno;
-            ::close(fd_);
-            failWithErrno(path, error);
-        }
-        try {
-            refuseOddFiles(path, status);
-        } catch (...) {
-            ::close(fd_);
-            throw;
-        }
-    }
-    ReadOnlyFile(const ReadOnlyFile&) = delete;
-    ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
-    ~ReadOnlyFile() { ::close(fd_); }
-
-    // Up to `size` bytes; 0 at the end of the file.
-    std::size_t read(char* buffer, std::size_t size) const {
-        for (;;) {
-            const ssize_t count = ::read(fd_, buffer, size);
-            if (count >= 0) {
-                return static_cast<std::size_t>(count);
-            }
-            if (errno != EINTR) {
-                failWithErrno(path_, errno);
-            }
-        }
-    }
-
-private:
-    const std::filesystem::path& path_;
-    int fd_ = -1;
-};
 
 // Splits pieces of text into lines as LineSplitter does, keeping only the allowed part.
 class ExcerptBuilder {
@@ -182,7 +105,7 @@ private:
 } // namespace
 
 ArtExcerpt readArtExcerpt(const std::filesystem::path& path, const ExcerptLimits& limits) {
-    const ReadOnlyFile file(path);
+    const ReadableFile file(path);
     ExcerptBuilder builder(limits);
     std::string buffer(std::size_t{64} << 10, '\0');
     std::uint64_t budget = limits.maxReadBytes;

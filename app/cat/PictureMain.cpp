@@ -3,10 +3,10 @@
 #include "app/Settings.h"
 #include "app/cat/ArtExcerpt.h"
 #include "app/cat/ArtPicture.h"
-#include "app/cat/AvailableMemory.h"
 #include "app/cat/CatOptions.h"
 #include "app/cat/OffscreenGui.h"
 #include "app/cat/PngOutput.h"
+#include "document/AvailableMemory.h"
 #include "document/DocumentReader.h"
 #include "render/ArtFont.h"
 

@@ -5,10 +5,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <fstream>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -49,25 +46,6 @@ void stopWatching() {
     pending.store(false);
 }
 
-// The permissions a new file gets: 0666 less the umask, read without changing it.
-mode_t newFileMode() {
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    while (status >> key) {
-        if (key == "Umask:") {
-            unsigned mask = 0;
-            if (status >> std::oct >> mask) {
-                return static_cast<mode_t>(0666 & ~mask);
-            }
-            break;
-        }
-        std::getline(status, key);
-    }
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return static_cast<mode_t>(0666 & ~mask);
-}
-
 } // namespace
 
 ReplacingFile::ReplacingFile(std::filesystem::path path) : path_(std::move(path)) {}
@@ -92,7 +70,6 @@ bool ReplacingFile::open() {
         }
         path_ = target;
     }
-    mode_t mode = newFileMode();
     struct stat existing {};
     if (::stat(path_.c_str(), &existing) == 0) {
         if (S_ISDIR(existing.st_mode)) {
@@ -106,47 +83,27 @@ bool ReplacingFile::open() {
         if (::access(path_.c_str(), W_OK) != 0) {
             return fail(errno);
         }
-        mode = existing.st_mode & 07777;
     }
-
-    const std::filesystem::path folder = path_.parent_path();
-    std::string name = (folder / ("." + path_.filename().string() + ".XXXXXX")).string();
-    fd_ = ::mkostemp(name.data(), O_CLOEXEC);
-    if (fd_ < 0) {
-        return fail(errno);
+    if (const int beginError = replacement_.begin(path_)) {
+        return fail(beginError);
     }
-    temporary_ = name;
-    watchForStop(name);
-    if (::fchmod(fd_, mode) != 0) {
-        return fail(errno);
-    }
+    watchForStop(replacement_.temporaryPath());
     return true;
 }
 
 bool ReplacingFile::commit(std::string_view data) {
-    if (fd_ < 0) {
+    if (!replacement_.isOpen()) {
         error_ = "Not open";
         return false;
     }
-    while (!data.empty()) {
-        const ssize_t written = ::write(fd_, data.data(), data.size());
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return fail(errno);
-        }
-        data.remove_prefix(static_cast<std::size_t>(written));
+    if (const int writeError = replacement_.write(data)) {
+        return fail(writeError);
     }
-    const int fd = fd_;
-    fd_ = -1;
-    if (::close(fd) != 0) {
-        return fail(errno);
+    // Not forced to the disk: a picture can always be made again, and waiting for the disk
+    // would cost more than drawing it.
+    if (const int finishError = replacement_.finish(FileReplacement::Durability::Cached)) {
+        return fail(finishError);
     }
-    if (::rename(temporary_.c_str(), path_.c_str()) != 0) {
-        return fail(errno);
-    }
-    temporary_.clear();
     stopWatching();
     return true;
 }
@@ -159,13 +116,8 @@ bool ReplacingFile::replaces(const std::filesystem::path& other) const {
 }
 
 void ReplacingFile::discard() {
-    if (fd_ >= 0) {
-        ::close(fd_);
-        fd_ = -1;
-    }
-    if (!temporary_.empty()) {
-        ::unlink(temporary_.c_str());
-        temporary_.clear();
+    if (!replacement_.temporaryPath().empty()) {
+        replacement_.discard();
         stopWatching();
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/ConfigFileIo.h"
+
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -39,8 +41,7 @@ private:
     bool fail(int error);
 
     std::filesystem::path path_;
-    std::filesystem::path temporary_;
-    int fd_ = -1;
+    FileReplacement replacement_;
     std::string error_;
 };
 

@@ -1,4 +1,4 @@
-#include "app/cat/AvailableMemory.h"
+#include "document/AvailableMemory.h"
 
 #include <fstream>
 #include <limits>
