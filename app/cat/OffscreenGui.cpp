@@ -1,6 +1,8 @@
 #include "app/cat/OffscreenGui.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QStringList>
 #include <QtGlobal>
 #include <cstdio>
 #include <cstdlib>
@@ -31,6 +33,10 @@ OffscreenGui::OffscreenGui(const char* programName)
     qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
     qtDefaultHandler = qInstallMessageHandler(passOnErrorsOnly);
     application_ = std::make_unique<QGuiApplication>(argc_, argv_);
+    // The platform plugin is loaded; no other plugin is wanted. Writing a PNG would otherwise
+    // load every image format plugin installed (and the libraries they need) only to find that
+    // none of them is for PNG, which Qt writes itself.
+    QCoreApplication::setLibraryPaths({});
 }
 
 OffscreenGui::~OffscreenGui() = default;
