@@ -175,10 +175,6 @@ std::string catHelpText(std::string_view programName) {
            "lines or columns beyond that are left out, and a message says so.\n";
 }
 
-std::string catVersionText(std::string_view programName) {
-    return std::string(programName) + " " VELLUMO_VERSION "\n";
-}
-
 std::string catCharsetList() {
     std::string list = "code  code page  name\n";
     for (const Charset& charset : charsets()) {

@@ -44,7 +44,7 @@ inline constexpr double kMaxScale = 8.0;
 CatOptions parseCatOptions(std::span<const std::string> arguments);
 
 std::string catHelpText(std::string_view programName);
-std::string catVersionText(std::string_view programName);
+
 // One line per charset of the menu: code, code page and caption.
 std::string catCharsetList();
 

@@ -1,3 +1,4 @@
+#include "app/CommandLine.h"
 #include "app/cat/BufferedOutput.h"
 #include "app/cat/CatOptions.h"
 #include "document/DocumentReader.h"
@@ -67,7 +68,7 @@ int run(int argc, char** argv) {
         writeAll(STDOUT_FILENO, vellumo::catHelpText(kProgram));
         return 0;
     case vellumo::CatOptions::Action::ShowVersion:
-        writeAll(STDOUT_FILENO, vellumo::catVersionText(kProgram));
+        writeAll(STDOUT_FILENO, vellumo::versionText(kProgram));
         return 0;
     case vellumo::CatOptions::Action::ListCharsets:
         writeAll(STDOUT_FILENO, vellumo::catCharsetList());

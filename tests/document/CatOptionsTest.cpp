@@ -1,5 +1,7 @@
 #include "app/cat/CatOptions.h"
 
+#include "app/CommandLine.h"
+
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -220,7 +222,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<PictureOptionCase>& info) { return info.param.name; });
 
 TEST(CatTexts, NameTheProgramVersionAndCharsets) {
-    EXPECT_EQ(catVersionText("vellumo-cat"), std::string("vellumo-cat ") + VELLUMO_VERSION + "\n");
+    EXPECT_EQ(versionText("vellumo-cat"), std::string("vellumo-cat ") + VELLUMO_VERSION + "\n");
     EXPECT_EQ(catHelpText("vellumo-cat").rfind("Usage: vellumo-cat [-c CHARSET] FILE...\n", 0), 0u);
     EXPECT_NE(catHelpText("vellumo-cat").find("--png OUT.png [--font-size N] [--scale N] FILE\n"),
               std::string::npos);
