@@ -1,29 +1,41 @@
 #include "document/AvailableMemory.h"
 
-#include <fstream>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <limits>
-#include <string>
 #include <sys/sysinfo.h>
+#include <unistd.h>
 
 namespace vellumo {
 
 std::uint64_t availableMemory() {
-    std::ifstream meminfo("/proc/meminfo");
-    std::string key;
-    std::string unit;
-    std::uint64_t kib = 0;
+    // Read with plain system calls: a file stream would set up its locale first, which costs
+    // more than the rest of opening a small file.
     std::uint64_t available = 0;
     std::uint64_t swapFree = 0;
-    bool found = false;
-    while (meminfo >> key >> kib) {
-        std::getline(meminfo, unit);
-        if (key == "MemAvailable:") {
-            available = kib * 1024;
-            found = true;
-        } else if (key == "SwapFree:") {
-            swapFree = kib * 1024;
+    char text[8192];
+    std::size_t length = 0;
+    if (const int fd = ::open("/proc/meminfo", O_RDONLY | O_CLOEXEC); fd >= 0) {
+        ssize_t got = 0;
+        while (length < sizeof text - 1 &&
+               (got = ::read(fd, text + length, sizeof text - 1 - length)) > 0) {
+            length += static_cast<std::size_t>(got);
         }
+        ::close(fd);
     }
+    text[length] = '\0';
+    // Lines of "Key:   number kB".
+    const auto kibOf = [&](const char* key, std::uint64_t& bytes) {
+        const char* at = std::strstr(text, key);
+        if (at == nullptr) {
+            return false;
+        }
+        bytes = std::strtoull(at + std::strlen(key), nullptr, 10) * 1024;
+        return true;
+    };
+    const bool found = kibOf("\nMemAvailable:", available);
+    kibOf("\nSwapFree:", swapFree);
     if (!found) {
         struct sysinfo info {};
         if (::sysinfo(&info) != 0) {

@@ -243,15 +243,20 @@ QImage ArtPainter::renderImage(const LineSource& lines, std::size_t lineCount,
     const int width = static_cast<int>(wide);
     const int height = static_cast<int>(high);
     QImage image(width, height, QImage::Format_RGB32);
-    if (image.isNull())
-        return image;
-    image.setDevicePixelRatio(grid_.devicePixelRatio);
-    image.fill(style_.background);
-    QPainter painter(&image);
-    const QRect exposed(0, 0, static_cast<int>(std::ceil(width / grid_.devicePixelRatio)),
-                        static_cast<int>(std::ceil(height / grid_.devicePixelRatio)));
-    paint(painter, exposed, lines, lineCount, firstLine, firstColumn, selection);
+    if (!image.isNull())
+        renderInto(image, lines, lineCount, firstLine, firstColumn, selection);
     return image;
+}
+
+void ArtPainter::renderInto(QImage& image, const LineSource& lines, std::size_t lineCount,
+                            std::size_t firstLine, std::size_t firstColumn,
+                            const TextSelection& selection) const {
+    image.setDevicePixelRatio(grid_.devicePixelRatio);
+    QPainter painter(&image);
+    // paint() fills what it is given with the background first: the whole image.
+    const QRect exposed(0, 0, static_cast<int>(std::ceil(image.width() / grid_.devicePixelRatio)),
+                        static_cast<int>(std::ceil(image.height() / grid_.devicePixelRatio)));
+    paint(painter, exposed, lines, lineCount, firstLine, firstColumn, selection);
 }
 
 } // namespace vellumo

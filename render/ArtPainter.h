@@ -81,6 +81,13 @@ public:
                        int rows, int columns, std::size_t firstColumn = 0,
                        const TextSelection& selection = {}) const;
 
+    // The same drawing into `image` (Format_RGB32), as many cells as it holds starting at cell
+    // (firstLine, firstColumn). The image keeps its memory and its paint engine from one call to
+    // the next, which is what a picture drawn in bands wants.
+    void renderInto(QImage& image, const LineSource& lines, std::size_t lineCount,
+                    std::size_t firstLine, std::size_t firstColumn = 0,
+                    const TextSelection& selection = {}) const;
+
 private:
     struct Resources;
 

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev
-    libicu-dev libgtest-dev libgmock-dev
+    libicu-dev zlib1g-dev libgtest-dev libgmock-dev
     fonts-dejavu-core fonts-dejavu-extra
     clang libclang-rt-14-dev
     xvfb xauth xdotool x11-utils imagemagick

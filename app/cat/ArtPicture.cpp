@@ -4,58 +4,89 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <sys/mman.h>
 
 namespace vellumo {
 
 namespace {
 
-struct Mapping {
-    void* address;
-    std::size_t size;
-};
+// Bands of about this many bytes of drawn pixels: small enough to stay in the processor's cache
+// between drawing and indexing, large enough that drawing them costs little more than drawing
+// the picture in one go.
+constexpr long long kBandBytes = 128 << 10;
 
-void unmap(void* info) {
-    const auto* mapping = static_cast<Mapping*>(info);
-    ::munmap(mapping->address, mapping->size);
-    delete mapping;
+// Hands the first `height` rows of the band's pixels to `encoder` as palette indexes; false when
+// the palette would need more than 256 colours.
+bool giveIndexed(const QImage& band, int height, ColourTable& table, PngRowEncoder& encoder) {
+    PngRowEncoder::Rows rows = encoder.takeRows(static_cast<std::size_t>(height));
+    const auto width = static_cast<std::size_t>(band.width());
+    for (int y = 0; y < height; ++y) {
+        const auto* pixels = reinterpret_cast<const QRgb*>(band.constScanLine(y));
+        if (!table.index(pixels, width, rows.pixels(static_cast<std::size_t>(y)))) {
+            return false;
+        }
+    }
+    encoder.giveRows(std::move(rows));
+    return true;
 }
 
-// A picture at a byte a pixel in memory mapped for it alone, in 2 MiB pages where the system
-// gives them: fresh memory is paid for page by page when first written, and with 4 KiB pages
-// that is most of the time it takes to make a large picture. A null image when the memory
-// cannot be had.
-QImage indexedImage(int width, int height) {
-    constexpr std::size_t kHugePage = std::size_t{2} << 20;
-    const auto bytesPerLine = (static_cast<std::size_t>(width) + 3) & ~std::size_t{3};
-    const std::size_t bytes = bytesPerLine * static_cast<std::size_t>(height);
-    if (width <= 0 || height <= 0) {
-        return QImage();
+void giveRgb(const QImage& band, int height, PngRowEncoder& encoder) {
+    PngRowEncoder::Rows rows = encoder.takeRows(static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y) {
+        const auto* pixels = reinterpret_cast<const QRgb*>(band.constScanLine(y));
+        std::uint8_t* out = rows.pixels(static_cast<std::size_t>(y));
+        for (int x = 0; x < band.width(); ++x) {
+            *out++ = static_cast<std::uint8_t>(qRed(pixels[x]));
+            *out++ = static_cast<std::uint8_t>(qGreen(pixels[x]));
+            *out++ = static_cast<std::uint8_t>(qBlue(pixels[x]));
+        }
     }
-    const std::size_t wanted = (bytes + kHugePage - 1) & ~(kHugePage - 1);
-    // One huge page more than needed, to start on a huge page's boundary.
-    const std::size_t mapped = wanted + kHugePage;
-    void* address =
-        ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (address == MAP_FAILED) {
-        return QImage();
-    }
-    const auto start = reinterpret_cast<std::uintptr_t>(address);
-    const std::uintptr_t aligned = (start + kHugePage - 1) & ~std::uintptr_t{kHugePage - 1};
-    if (aligned > start) {
-        ::munmap(address, aligned - start);
-    }
-    if (start + mapped > aligned + wanted) {
-        ::munmap(reinterpret_cast<void*>(aligned + wanted), start + mapped - aligned - wanted);
-    }
-    auto* data = reinterpret_cast<uchar*>(aligned);
-    ::madvise(data, wanted, MADV_HUGEPAGE);
-    QImage image(data, width, height, static_cast<qsizetype>(bytesPerLine), QImage::Format_Indexed8,
-                 unmap, new Mapping{data, wanted});
-    return image;
+    encoder.giveRows(std::move(rows));
 }
 
 } // namespace
+
+PngRowEncoder::File encodeBands(int width, int height, int bands, const PictureBand& band) {
+    if (width <= 0 || height <= 0) {
+        return {};
+    }
+    const auto w = static_cast<std::uint32_t>(width);
+    const auto h = static_cast<std::uint32_t>(height);
+    {
+        // A palette of at most 256 colours, as art in two colours (with the shades of its
+        // smoothed edges) always has: a byte a pixel.
+        PngRowEncoder encoder(w, h, PngRowEncoder::Pixels::Indexed8);
+        ColourTable table;
+        QImage pixels;
+        bool fits = true;
+        for (int i = 0; i < bands && fits; ++i) {
+            const int height = band(i, pixels);
+            fits = height > 0 && giveIndexed(pixels, height, table, encoder);
+        }
+        if (fits) {
+            return encoder.finish(table.colours());
+        }
+    }
+    // More colours than a palette holds (a colour glyph from a fallback face): the pixels as
+    // they are, drawn again.
+    PngRowEncoder encoder(w, h, PngRowEncoder::Pixels::Rgb24);
+    QImage pixels;
+    for (int i = 0; i < bands; ++i) {
+        const int height = band(i, pixels);
+        if (height <= 0) {
+            return {};
+        }
+        giveRgb(pixels, height, encoder);
+    }
+    return encoder.finish({});
+}
+
+PngRowEncoder::File encodePicture(const QImage& image) {
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    return encodeBands(rgb.width(), rgb.height(), 1, [&](int, QImage& pixels) {
+        pixels = rgb;
+        return rgb.height();
+    });
+}
 
 CellLimits cellLimits(const CellGrid& grid, const PictureLimits& limits) {
     const auto cellWidth = static_cast<std::size_t>(std::max(1, grid.cellWidth));
@@ -105,8 +136,8 @@ PictureLayout fitPicture(const Document& document, const LineDecoder& decoder, c
     return layout;
 }
 
-QImage drawPicture(const ArtPainter& painter, const Document& document, const LineDecoder& decoder,
-                   const PictureLayout& layout) {
+PngRowEncoder::File drawPicture(const ArtPainter& painter, const Document& document,
+                                const LineDecoder& decoder, const PictureLayout& layout) {
     // One line is decoded at a time: the painter is done with a line before it asks for the
     // next, so memory stays at one line whatever the picture's size.
     DecodedLine scratch;
@@ -119,33 +150,26 @@ QImage drawPicture(const ArtPainter& painter, const Document& document, const Li
     const int columns = static_cast<int>(layout.columns);
     const CellGrid& grid = painter.grid();
 
-    // Drawn a band of rows at a time and kept at a byte a pixel: a quarter of the memory, and
-    // the same small buffer drawn into again and again instead of fresh pages for every row.
-    // Every cell is drawn within its own row, so the bands join into the same picture.
-    const long long bandBytes =
+    // Drawn a band of rows at a time, the same small buffer drawn into again and again: the
+    // whole picture is never in memory, only its compressed rows. Every cell is drawn within
+    // its own row, so the bands join into the same picture.
+    const long long rowBytes =
         static_cast<long long>(columns) * grid.cellWidth * grid.cellHeight * 4;
-    const int bandRows =
-        static_cast<int>(std::clamp<long long>((256LL << 10) / bandBytes, 1, rows));
-    QImage indexed = indexedImage(columns * grid.cellWidth, rows * grid.cellHeight);
-    if (!indexed.isNull()) {
-        ColourTable table;
-        bool fits = true;
-        for (int top = 0; top < rows && fits; top += bandRows) {
-            const QImage band = painter.renderImage(lines, lineCount, static_cast<std::size_t>(top),
-                                                    std::min(bandRows, rows - top), columns);
-            fits = !band.isNull() && band.format() == QImage::Format_RGB32 &&
-                   table.index(band, indexed, top * grid.cellHeight);
+    const int bandRows = static_cast<int>(std::clamp<long long>(kBandBytes / rowBytes, 1, rows));
+    const int bands = (rows + bandRows - 1) / bandRows;
+    const int width = columns * grid.cellWidth;
+    return encodeBands(width, rows * grid.cellHeight, bands, [&](int band, QImage& pixels) {
+        if (pixels.isNull()) {
+            pixels = QImage(width, bandRows * grid.cellHeight, QImage::Format_RGB32);
+            if (pixels.isNull()) {
+                return 0;
+            }
         }
-        if (fits) {
-            indexed.setColorTable(table.colours());
-            indexed.setDevicePixelRatio(grid.devicePixelRatio);
-            return indexed;
-        }
-    }
-    // More colours than a table holds (a colour glyph from a fallback face): the whole picture
-    // as the painter gives it.
-    indexed = QImage();
-    return painter.renderImage(lines, lineCount, 0, rows, columns);
+        // The last band may have fewer rows than the image holds: those below are left out.
+        const int top = band * bandRows;
+        painter.renderInto(pixels, lines, lineCount, static_cast<std::size_t>(top));
+        return std::min(bandRows, rows - top) * grid.cellHeight;
+    });
 }
 
 QColor colorOfRef(std::uint32_t ref) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/cat/PngRowEncoder.h"
 #include "document/Document.h"
 #include "document/LineDecoder.h"
 #include "render/ArtPainter.h"
@@ -7,6 +8,7 @@
 #include <QImage>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 namespace vellumo {
 
@@ -41,11 +43,23 @@ struct PictureLayout {
 PictureLayout fitPicture(const Document& document, const LineDecoder& decoder, const CellGrid& grid,
                          const PictureLimits& limits);
 
-// The picture of the layout's cells, drawn by `painter` as the view draws them: Format_Indexed8
-// when it has no more than 256 colours (art in two colours always has), else Format_RGB32, with
-// the grid's device pixel ratio. A null image when the memory for it cannot be had.
-QImage drawPicture(const ArtPainter& painter, const Document& document, const LineDecoder& decoder,
-                   const PictureLayout& layout);
+// The picture of the layout's cells as a PNG file, drawn by `painter` as the view draws them:
+// colours from a palette when there are no more than 256 (art in two colours always has that
+// few), else red, green and blue for each pixel. Empty when there was not the memory for it.
+PngRowEncoder::File drawPicture(const ArtPainter& painter, const Document& document,
+                                const LineDecoder& decoder, const PictureLayout& layout);
+
+// Draws the i-th band of rows of a picture, top to bottom, into `pixels` (Format_RGB32, kept from
+// one band to the next) and returns how many of its rows belong to the picture; 0 when it
+// cannot be drawn.
+using PictureBand = std::function<int(int band, QImage& pixels)>;
+
+// A picture made of `bands` bands (see PictureBand) as a PNG file, in the fewest bytes a pixel
+// its colours allow. Empty when a band could not be drawn or there was not the memory.
+PngRowEncoder::File encodeBands(int width, int height, int bands, const PictureBand& band);
+
+// An image as a PNG file, as encodeBands() makes it.
+PngRowEncoder::File encodePicture(const QImage& image);
 
 // A colour as the settings file keeps it (0x00BBGGRR).
 QColor colorOfRef(std::uint32_t ref);

@@ -1,5 +1,7 @@
 #include "app/cat/ColourTable.h"
 
+#include <utility>
+
 namespace vellumo {
 
 ColourTable::ColourTable() {
@@ -23,26 +25,35 @@ int ColourTable::indexOf(QRgb colour) {
     return places_[place];
 }
 
-bool ColourTable::index(const QImage& rgb, QImage& indexed, int top) {
-    const int width = rgb.width();
-    for (int y = 0; y < rgb.height(); ++y) {
-        const auto* in = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
-        uchar* out = indexed.scanLine(top + y);
-        QRgb last = 0;
-        int lastIndex = -1;
-        for (int x = 0; x < width; ++x) {
-            // Runs of one colour are the rule (background, blocks, strokes): look up only where
-            // the colour changes.
-            const QRgb colour = in[x];
-            if (colour != last || lastIndex < 0) {
-                lastIndex = indexOf(colour | 0xFF000000U);
-                if (lastIndex < 0) {
+bool ColourTable::index(const QRgb* pixels, std::size_t count, std::uint8_t* indexes) {
+    if (count == 0) {
+        return true;
+    }
+    // Runs of one colour are the rule (background, blocks, strokes): a colour is looked up only
+    // where it changes. Where it changes back, as art in two colours does all along, the colour
+    // before is at hand too.
+    QRgb last = pixels[0] + 1;
+    QRgb before = last;
+    int lastIndex = 0;
+    int beforeIndex = 0;
+    for (std::size_t x = 0; x < count; ++x) {
+        const QRgb colour = pixels[x];
+        if (colour != last) {
+            if (colour == before) {
+                std::swap(last, before);
+                std::swap(lastIndex, beforeIndex);
+            } else {
+                const int found = indexOf(colour | 0xFF000000U);
+                if (found < 0) {
                     return false;
                 }
+                before = last;
+                beforeIndex = lastIndex;
                 last = colour;
+                lastIndex = found;
             }
-            out[x] = static_cast<uchar>(lastIndex);
         }
+        indexes[x] = static_cast<std::uint8_t>(lastIndex);
     }
     return true;
 }

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QImage>
-#include <QList>
 #include <QRgb>
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace vellumo {
 
@@ -15,12 +15,13 @@ class ColourTable {
 public:
     ColourTable();
 
-    // Writes the indexes of `rgb`'s pixels (Format_RGB32, at most as wide as `indexed`) into the
-    // rows of `indexed` (Format_Indexed8) from row `top` on. False when the table would need
-    // more than 256 colours; the table and the rows written so far then mean nothing.
-    bool index(const QImage& rgb, QImage& indexed, int top);
+    // Writes the indexes of `count` pixels (Format_RGB32) to `indexes`. False when the table
+    // would need more than 256 colours; the table and the indexes written so far then mean
+    // nothing.
+    bool index(const QRgb* pixels, std::size_t count, std::uint8_t* indexes);
 
-    const QList<QRgb>& colours() const { return colours_; }
+    // The colours in the order of their indexes, as opaque QRgb values.
+    const std::vector<QRgb>& colours() const { return colours_; }
 
 private:
     int indexOf(QRgb colour);
@@ -29,7 +30,7 @@ private:
     static constexpr std::size_t kPlaces = 512;
     std::array<QRgb, kPlaces> keys_{};
     std::array<std::int16_t, kPlaces> places_;
-    QList<QRgb> colours_;
+    std::vector<QRgb> colours_;
 };
 
 } // namespace vellumo

@@ -91,13 +91,15 @@ bool ReplacingFile::open() {
     return true;
 }
 
-bool ReplacingFile::commit(std::string_view data) {
+bool ReplacingFile::commit(std::initializer_list<std::string_view> pieces) {
     if (!replacement_.isOpen()) {
         error_ = "Not open";
         return false;
     }
-    if (const int writeError = replacement_.write(data)) {
-        return fail(writeError);
+    for (const std::string_view data : pieces) {
+        if (const int writeError = replacement_.write(data)) {
+            return fail(writeError);
+        }
     }
     // Not forced to the disk: a picture can always be made again, and waiting for the disk
     // would cost more than drawing it.

@@ -3,6 +3,7 @@
 #include "app/ConfigFileIo.h"
 
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -27,7 +28,9 @@ public:
     bool open();
     // Writes all of the data and renames the file. False, with error(), when either fails; the
     // temporary file is then removed.
-    bool commit(std::string_view data);
+    bool commit(std::string_view data) { return commit({data}); }
+    // The same with the data in pieces, written one after another.
+    bool commit(std::initializer_list<std::string_view> pieces);
     // Removes the temporary file; the real one stays as it was.
     void discard();
 

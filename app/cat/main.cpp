@@ -1,12 +1,15 @@
 #include "app/CommandLine.h"
 #include "app/cat/BufferedOutput.h"
 #include "app/cat/CatOptions.h"
+#include "app/cat/FontConfigWarmUp.h"
+#include "app/cat/PictureExportEntry.h"
 #include "document/DocumentReader.h"
 #include "document/LineDecoder.h"
 
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <dlfcn.h>
 #include <exception>
 #include <filesystem>
 #include <string>
@@ -40,24 +43,36 @@ bool printFile(const std::string& file, const vellumo::LineDecoder& decoder,
     });
 }
 
-// Drawing a picture needs the GUI libraries, which take longer to load than printing a small
-// file takes in all: the picture export is a program of its own, installed at a fixed place
-// beside this one, that takes over this process (and its arguments) only for --png.
-int runPictureExport(char** argv) {
+// The picture export is a module installed at a fixed place beside this program (see
+// PictureExportEntry.h), loaded only for --png.
+int runPictureExport(int argc, char** argv) {
     std::error_code error;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error) {
         complain("cannot find the picture export: " + error.message());
         return 1;
     }
-    const std::filesystem::path helper =
+    const std::filesystem::path module =
         (self.parent_path() / VELLUMO_CAT_PICTURE_EXPORT).lexically_normal();
+    const std::string cannotLoad = "cannot load the picture export \"" + module.string() + "\": ";
+    // dlopen() would say "cannot open shared object file"; the plain reason reads better.
+    if (::access(module.c_str(), R_OK) != 0) {
+        complain(cannotLoad + std::strerror(errno));
+        return 1;
+    }
+    vellumo::FontConfigWarmUp fonts;
+    void* loaded = ::dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
+    const auto entry = loaded ? reinterpret_cast<vellumo::PictureExportEntry>(
+                                    ::dlsym(loaded, vellumo::kPictureExportEntry))
+                              : nullptr;
+    if (!entry) {
+        const char* why = ::dlerror();
+        complain(cannotLoad + (why ? why : "no entry point"));
+        return 1;
+    }
+    fonts.wait();
     std::signal(SIGPIPE, SIG_DFL);
-    ::execv(helper.c_str(), argv);
-    const int failure = errno;
-    complain("cannot start the picture export \"" + helper.string() +
-             "\": " + std::strerror(failure));
-    return 1;
+    return entry(argc, argv);
 }
 
 int run(int argc, char** argv) {
@@ -80,7 +95,7 @@ int run(int argc, char** argv) {
         break;
     }
     if (!options.pngFile.empty()) {
-        return runPictureExport(argv);
+        return runPictureExport(argc, argv);
     }
 
     const auto decoder = vellumo::makeLineDecoder(options.charset);

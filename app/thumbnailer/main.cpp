@@ -4,7 +4,7 @@
 #include "app/cat/ArtExcerpt.h"
 #include "app/cat/ArtPicture.h"
 #include "app/cat/OffscreenGui.h"
-#include "app/cat/PngOutput.h"
+#include "app/cat/ReplacingFile.h"
 #include "app/thumbnailer/Thumbnail.h"
 #include "app/thumbnailer/ThumbnailerOptions.h"
 #include "document/LineDecoder.h"
@@ -27,7 +27,7 @@ void complain(const std::string& message) {
 
 int makeThumbnail(const ThumbnailerOptions& options) {
     const ArtExcerpt excerpt = readArtExcerpt(options.input, thumbnailExcerptLimits());
-    PngOutput png(options.output);
+    ReplacingFile png(options.output);
     if (png.replaces(options.input)) {
         complain("the thumbnail would replace the file it shows: \"" + options.output + "\"");
         return 1;
@@ -42,11 +42,13 @@ int makeThumbnail(const ThumbnailerOptions& options) {
     const ArtStyle style{artFont(look.fontSize), colorOfRef(look.fontColor),
                          colorOfRef(look.backgroundColor)};
     const QImage thumbnail = drawThumbnail(excerpt.document, *decoder, style, options.size);
-    if (thumbnail.isNull()) {
+    const PngRowEncoder::File picture =
+        thumbnail.isNull() ? PngRowEncoder::File{} : encodePicture(thumbnail);
+    if (picture.empty()) {
         complain("not enough memory for the thumbnail");
         return 1;
     }
-    if (!png.commit(thumbnail)) {
+    if (!png.commit({picture.head, picture.body})) {
         complain("cannot write \"" + options.output + "\": " + png.error());
         return 1;
     }

@@ -2,16 +2,14 @@
 //
 //   vellumo-bench-export --generate art FILE    about 10 KB: 124 lines of 79 columns
 //   vellumo-bench-export --generate wide FILE   about 1 MB: 1996 lines of 499 columns
-//   vellumo-bench-export FILE [POINTS]          reading, laying out, drawing and encoding the
-//                                               picture of FILE in this process, best of five
+//   vellumo-bench-export FILE [POINTS]          reading, laying out, and drawing and encoding
+//                                               (at once, on two threads) the picture of FILE
+//                                               in this process, best of five
 #include "app/cat/ArtExcerpt.h"
 #include "app/cat/ArtPicture.h"
 #include "app/cat/OffscreenGui.h"
-#include "app/cat/PngOutput.h"
 #include "render/ArtFont.h"
 
-#include <QBuffer>
-#include <QImageWriter>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -68,9 +66,9 @@ double milliseconds(Clock::duration d) {
 int timeStages(const char* file, int points) {
     const OffscreenGui gui("vellumo-bench-export");
     const ArtPainter painter({artFont(points), QColor(0, 255, 255), QColor(0, 0, 128)}, 1.0);
-    double read = 1e300, layout = 1e300, draw = 1e300, encode = 1e300;
+    double read = 1e300, layout = 1e300, picture = 1e300;
     QSize size;
-    qint64 bytes = 0;
+    std::size_t bytes = 0;
     for (int round = 0; round < 5; ++round) {
         const auto t0 = Clock::now();
         const CellLimits cells = cellLimits(painter.grid(), PictureLimits{});
@@ -80,26 +78,19 @@ int timeStages(const char* file, int points) {
         const PictureLayout fitted =
             fitPicture(excerpt.document, *decoder, painter.grid(), PictureLimits{});
         const auto t2 = Clock::now();
-        const QImage image = drawPicture(painter, excerpt.document, *decoder, fitted);
+        const PngRowEncoder::File png = drawPicture(painter, excerpt.document, *decoder, fitted);
         const auto t3 = Clock::now();
-        QByteArray png;
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        QImageWriter writer(&buffer, "png");
-        writer.setQuality(70);
-        writer.write(image);
-        const auto t4 = Clock::now();
         read = std::min(read, milliseconds(t1 - t0));
         layout = std::min(layout, milliseconds(t2 - t1));
-        draw = std::min(draw, milliseconds(t3 - t2));
-        encode = std::min(encode, milliseconds(t4 - t3));
-        size = image.size();
-        bytes = png.size();
+        picture = std::min(picture, milliseconds(t3 - t2));
+        size = QSize(static_cast<int>(fitted.columns) * painter.grid().cellWidth,
+                     static_cast<int>(fitted.rows) * painter.grid().cellHeight);
+        bytes = png.head.size() + png.body.size();
     }
     std::printf("picture  %d x %d pixels, %.1f MB of pixels, PNG %.1f KB\n", size.width(),
                 size.height(), size.width() * double(size.height()) / 1e6, bytes / 1e3);
-    std::printf("read     %8.2f ms\nlayout   %8.2f ms\ndraw     %8.2f ms\nencode   %8.2f ms\n",
-                read, layout, draw, encode);
+    std::printf("read     %8.2f ms\nlayout   %8.2f ms\ndraw and encode %8.2f ms\n", read, layout,
+                picture);
     return 0;
 }
 

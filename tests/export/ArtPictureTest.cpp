@@ -5,6 +5,8 @@
 
 #include <QImage>
 #include <QtTest>
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,25 @@ QImage asRgb(const QImage& image) {
     return rgb;
 }
 
+// The picture as Qt's own PNG reader sees it.
+QImage read(const PngRowEncoder::File& file) {
+    const std::string bytes = file.head + file.body;
+    return QImage::fromData(reinterpret_cast<const uchar*>(bytes.data()),
+                            static_cast<int>(bytes.size()), "png");
+}
+
+// Test pixels with the given number of colours (at most 2^24), every one of them used.
+QImage colourfulImage(int width, int height, int colours) {
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const int colour = (y * width + x) % colours;
+            image.setPixel(x, y, qRgb(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) * 40));
+        }
+    }
+    return image;
+}
+
 } // namespace
 
 class ArtPictureTest : public QObject {
@@ -44,6 +65,9 @@ private slots:
     void layoutFitsTheLimits();
     void pictureIsThePaintersOwnDrawing_data();
     void pictureIsThePaintersOwnDrawing();
+    void bandsMakeOnePicture_data();
+    void bandsMakeOnePicture();
+    void aBandThatFailsMakesNoPicture();
     void colourTableKeepsEveryPixel();
     void colourTableGivesUpBeyond256Colours();
 };
@@ -132,9 +156,8 @@ void ArtPictureTest::pictureIsThePaintersOwnDrawing() {
     const PictureLayout layout = fitPicture(document, *decoder, painter.grid(), PictureLimits{});
     QCOMPARE(layout.rows, document.lineCount());
 
-    const QImage picture = drawPicture(painter, document, *decoder, layout);
+    const QImage picture = read(drawPicture(painter, document, *decoder, layout));
     QCOMPARE(picture.format(), QImage::Format_Indexed8);
-    QCOMPARE(picture.devicePixelRatio(), ratio);
 
     std::vector<DecodedLine> decoded(document.lineCount());
     for (std::size_t i = 0; i < decoded.size(); ++i) {
@@ -147,28 +170,68 @@ void ArtPictureTest::pictureIsThePaintersOwnDrawing() {
     QCOMPARE(asRgb(picture), asRgb(whole));
 }
 
+void ArtPictureTest::bandsMakeOnePicture_data() {
+    QTest::addColumn<int>("colours");
+    QTest::addColumn<int>("bandHeight");
+    QTest::addColumn<int>("format");
+    const int indexed = QImage::Format_Indexed8;
+    const int rgb = QImage::Format_RGB32;
+    QTest::newRow("two colours in one band") << 2 << 40 << indexed;
+    QTest::newRow("256 colours in bands") << 256 << 7 << indexed;
+    // A colour glyph from a fallback face brings more colours than a palette holds.
+    QTest::newRow("257 colours in bands") << 257 << 7 << rgb;
+    QTest::newRow("many colours in one band") << 3000 << 40 << rgb;
+}
+
+// However the bands fall and however many colours there are, the picture's pixels are those drawn.
+void ArtPictureTest::bandsMakeOnePicture() {
+    QFETCH(int, colours);
+    QFETCH(int, bandHeight);
+    const QImage whole = colourfulImage(97, 40, colours);
+    const int bands = (whole.height() + bandHeight - 1) / bandHeight;
+    const PngRowEncoder::File file =
+        encodeBands(whole.width(), whole.height(), bands, [&](int band, QImage& pixels) {
+            // The last band is drawn whole; only its rows inside the picture count.
+            pixels = whole.copy(0, band * bandHeight, whole.width(), bandHeight);
+            return std::min(bandHeight, whole.height() - band * bandHeight);
+        });
+    const QImage picture = read(file);
+    QTEST(static_cast<int>(picture.format()), "format");
+    QCOMPARE(asRgb(picture), whole);
+
+    QCOMPARE(asRgb(read(encodePicture(whole))), whole);
+}
+
+// A band that cannot be drawn makes no picture.
+void ArtPictureTest::aBandThatFailsMakesNoPicture() {
+    const PngRowEncoder::File file = encodeBands(10, 10, 2, [](int band, QImage& pixels) {
+        pixels = QImage(10, 5, QImage::Format_RGB32);
+        pixels.fill(Qt::black);
+        return band == 0 ? 5 : 0;
+    });
+    QVERIFY(file.empty());
+}
+
 void ArtPictureTest::colourTableKeepsEveryPixel() {
-    QImage rgb(300, 2, QImage::Format_RGB32);
-    for (int x = 0; x < rgb.width(); ++x) {
-        rgb.setPixel(x, 0, qRgb(x % 256, 0, 0));
-        rgb.setPixel(x, 1, qRgb(255 - x % 256, 0, 0));
-    }
-    QImage indexed(rgb.width(), 4, QImage::Format_Indexed8);
+    const QImage rgb = colourfulImage(300, 2, 256);
+    std::vector<std::uint8_t> indexes(rgb.width());
     ColourTable table;
-    QVERIFY(table.index(rgb, indexed, 2));
-    QCOMPARE(table.colours().size(), 256);
-    indexed.setColorTable(table.colours());
-    QCOMPARE(asRgb(indexed.copy(0, 2, rgb.width(), 2)), rgb);
+    for (int y = 0; y < rgb.height(); ++y) {
+        QVERIFY(table.index(reinterpret_cast<const QRgb*>(rgb.constScanLine(y)),
+                            static_cast<std::size_t>(rgb.width()), indexes.data()));
+        for (int x = 0; x < rgb.width(); ++x) {
+            QCOMPARE(table.colours()[indexes[x]], rgb.pixel(x, y));
+        }
+    }
+    QCOMPARE(table.colours().size(), std::size_t{256});
 }
 
 void ArtPictureTest::colourTableGivesUpBeyond256Colours() {
-    QImage rgb(257, 1, QImage::Format_RGB32);
-    for (int x = 0; x < rgb.width(); ++x) {
-        rgb.setPixel(x, 0, qRgb(x % 256, x / 256, 0));
-    }
-    QImage indexed(rgb.size(), QImage::Format_Indexed8);
+    const QImage rgb = colourfulImage(257, 1, 257);
+    std::vector<std::uint8_t> indexes(rgb.width());
     ColourTable table;
-    QVERIFY(!table.index(rgb, indexed, 0));
+    QVERIFY(!table.index(reinterpret_cast<const QRgb*>(rgb.constScanLine(0)),
+                         static_cast<std::size_t>(rgb.width()), indexes.data()));
 }
 
 QTEST_MAIN(ArtPictureTest)

@@ -199,7 +199,7 @@ void PictureExportTest::pictureErrorsLeaveNoFile() {
     QCOMPARE(TempFolder::read(folder / "art.nfo"), kDosArt);
 }
 
-// vellumo-cat draws pictures with a program installed beside it; without that program it says
+// vellumo-cat draws pictures with a module installed beside it; without that module it says
 // so, and prints text as ever.
 void PictureExportTest::missingPictureExportIsReported() {
     const TempFolder folder;
@@ -208,8 +208,8 @@ void PictureExportTest::missingPictureExportIsReported() {
     const std::string cat = (folder / "vellumo-cat").string();
     const Run picture = run(cat.c_str(), {"--png", qpath(folder / "art.png"), qpath(input)});
     QCOMPARE(picture.status, 1);
-    QVERIFY2(picture.error.startsWith("vellumo-cat: cannot start the picture export \"") &&
-                 picture.error.endsWith("vellumo-cat-png\": No such file or directory\n"),
+    QVERIFY2(picture.error.startsWith("vellumo-cat: cannot load the picture export \"") &&
+                 picture.error.endsWith("vellumo-cat-png.so\": No such file or directory\n"),
              qPrintable(picture.error));
     QVERIFY(!fs::exists(folder / "art.png"));
     const Run text = run(cat.c_str(), {qpath(input)});

@@ -40,6 +40,15 @@ for file in "${expected[@]}"; do
 done
 [ -x "$usr/bin/vellumo" ] || fail "bin/vellumo is not executable"
 
+# vellumo-cat finds its picture module where it was installed.
+if [ -e "$usr/bin/vellumo-cat" ]; then
+    printf 'art\r\n' >"$stage/art.nfo"
+    "$usr/bin/vellumo-cat" --png "$stage/art.png" "$stage/art.nfo" ||
+        fail "the installed vellumo-cat makes no picture"
+    [ "$(head -c 8 "$stage/art.png" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] ||
+        fail "the installed vellumo-cat makes no PNG"
+fi
+
 # Staging must not build the desktop's caches: they belong to the target system.
 caches=$(find "$stage/root" \( -name mime.cache -o -name globs2 -o -name mimeinfo.cache \
     -o -name icon-theme.cache \) -print)

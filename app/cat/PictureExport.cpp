@@ -1,11 +1,12 @@
-// vellumo-cat --png: draws one file as a PNG picture. vellumo-cat starts this program in its own
-// place, with its own arguments, so that printing text never loads the GUI libraries.
+// vellumo-cat --png: draws one file as a PNG picture. A module of its own, loaded by vellumo-cat
+// only when a picture is asked for, so that printing text never loads the GUI libraries.
 #include "app/Settings.h"
 #include "app/cat/ArtExcerpt.h"
 #include "app/cat/ArtPicture.h"
 #include "app/cat/CatOptions.h"
 #include "app/cat/OffscreenGui.h"
-#include "app/cat/PngOutput.h"
+#include "app/cat/PictureExportEntry.h"
+#include "app/cat/ReplacingFile.h"
 #include "document/AvailableMemory.h"
 #include "document/DocumentReader.h"
 #include "render/ArtFont.h"
@@ -51,7 +52,7 @@ int exportPicture(const CatOptions& options) {
     reading.maxKeptBytes = static_cast<std::size_t>(
         static_cast<std::uint64_t>(limits.maxPixels) / cellPixels * 4 + cells.rows);
     const ArtExcerpt excerpt = readArtExcerpt(input, reading);
-    PngOutput png(output);
+    ReplacingFile png(output);
     if (png.replaces(input)) {
         complain("the picture would replace the file it shows: \"" + output + "\"");
         return 1;
@@ -66,16 +67,17 @@ int exportPicture(const CatOptions& options) {
     const auto width = static_cast<std::uint64_t>(layout.columns) * grid.cellWidth;
     const auto height = static_cast<std::uint64_t>(layout.rows) * grid.cellHeight;
     const std::string size = std::to_string(width) + " x " + std::to_string(height) + " pixels";
-    // The picture's pixels, and as much again for encoding it.
-    QImage image;
-    if (width * height * 4 * 2 <= availableMemory()) {
-        image = drawPicture(painter, excerpt.document, *decoder, layout);
+    // The compressed picture is kept whole until it is written; it is seldom more than a tenth
+    // of a byte a pixel, and never much more than a byte.
+    PngRowEncoder::File picture;
+    if (width * height <= availableMemory()) {
+        picture = drawPicture(painter, excerpt.document, *decoder, layout);
     }
-    if (image.isNull()) {
+    if (picture.empty()) {
         complain("not enough memory for a picture of " + size);
         return 1;
     }
-    if (!png.commit(image)) {
+    if (!png.commit({picture.head, picture.body})) {
         complain(cannotWrite(output, png.error()));
         return 1;
     }
@@ -103,7 +105,7 @@ int exportPicture(const CatOptions& options) {
 
 } // namespace
 
-int main(int argc, char** argv) {
+__attribute__((visibility("default"))) int vellumo_cat_png(int argc, char** argv) {
     // The picture is drawn band by band into memory freed by the band before: kept by the
     // allocator rather than given back and faulted in afresh for every band.
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
@@ -112,7 +114,7 @@ int main(int argc, char** argv) {
         const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
         const CatOptions options = parseCatOptions(arguments);
         if (options.action != CatOptions::Action::Print || options.pngFile.empty()) {
-            complain("this program draws pictures for vellumo-cat --png; run that instead");
+            complain("the picture export was asked for no picture");
             return 1;
         }
         const OffscreenGui gui(kProgram);
