@@ -1,53 +1,43 @@
 #include "document/SingleByteDecoder.h"
 
-#include "document/CellWidth.h"
+#include "document/CodePage.h"
 #include "document/DosGlyphs.h"
-#include "document/IcuConverter.h"
+#include "document/SingleByteTable.h"
 
 #include <bit>
 #include <cstring>
-#include <unicode/utf16.h>
+#include <stdexcept>
+#include <string>
 #include <unicode/utf8.h>
 
 namespace vellumo {
 
 namespace {
 
-constexpr char32_t kReplacement = 0xFFFD;
 // Every entry is a BMP code point, at most three bytes of UTF-8.
 constexpr std::size_t kMaxUtf8PerByte = 3;
 
-char32_t decodeOneByte(UConverter* converter, char byte) {
-    UChar units[8];
-    UErrorCode error = U_ZERO_ERROR;
-    const int32_t length = ucnv_toUChars(converter, units, 8, &byte, 1, &error);
-    if (U_FAILURE(error) || length < 1) {
-        return kReplacement;
-    }
-    int32_t offset = 0;
-    UChar32 c = 0;
-    U16_NEXT(units, offset, length, c);
-    // A byte that stands for more than one code point, or for one outside the BMP, does not fit
-    // the table's one-cell model; no single-byte Windows code page has such a byte.
-    if (offset != length || c > 0xFFFF || U16_IS_SURROGATE(c)) {
-        return kReplacement;
-    }
-    return static_cast<char32_t>(c);
-}
-
 } // namespace
 
-SingleByteDecoder::SingleByteDecoder(const char* icuName, bool dosGlyphs) {
-    const IcuConverter converter = openIcuDecoder(icuName);
+SingleByteDecoder::SingleByteDecoder(int codePage) {
+    const SingleByteTable* table = findSingleByteTable(codePage);
+    if (table == nullptr) {
+        throw std::invalid_argument("No single-byte table for code page " +
+                                    std::to_string(codePage));
+    }
+    const bool dosGlyphs = codePage == kDosCodePage;
     asciiIsItself_ = true;
     for (unsigned byte = 0; byte < 256; ++byte) {
-        char32_t c = decodeOneByte(converter.get(), static_cast<char>(byte));
+        char32_t c = (*table)[byte].codePoint;
+        std::uint32_t width = (*table)[byte].width;
         if (dosGlyphs && byte != '\t') {
             if (const char32_t glyph = dosGlyph(static_cast<unsigned char>(byte))) {
                 c = glyph;
+                // The PC's character ROM drew each of its pictures in one cell.
+                width = 1;
             }
         }
-        table_[byte] = {c, cellWidth(c)};
+        table_[byte] = {c, width};
 
         std::array<std::uint8_t, 4> utf8{};
         std::uint8_t length = 0;

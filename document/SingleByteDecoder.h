@@ -7,12 +7,14 @@
 
 namespace vellumo {
 
-// Decodes a single-byte code page through a 256-entry table made once from ICU, so a line costs
-// one lookup per byte.
+// Decodes a single-byte code page through a 256-entry table, so a line costs one lookup per
+// byte. Code points and widths come from the tables written at build time, so making a decoder
+// asks ICU nothing.
 class SingleByteDecoder final : public LineDecoder {
 public:
-    // With dosGlyphs, bytes 0x01-0x1F (except TAB) and 0x7F show as the IBM PC drew them.
-    SingleByteDecoder(const char* icuName, bool dosGlyphs);
+    // For the DOS code page, bytes 0x01-0x1F (except TAB) and 0x7F show as the IBM PC drew them.
+    // Throws std::invalid_argument for a code page that has no single-byte table.
+    explicit SingleByteDecoder(int codePage);
 
     void decode(std::string_view bytes, DecodedLine& out) const override;
     void appendUtf8(std::string_view bytes, std::string& out) const override;

@@ -1,7 +1,13 @@
 #include "document/LineDecoder.h"
 
+#include "document/CellWidth.h"
+#include "document/CodePage.h"
+#include "document/DosGlyphs.h"
+#include "document/IcuConverter.h"
+
 #include <gtest/gtest.h>
 #include <string>
+#include <unicode/utf16.h>
 #include <unicode/utf8.h>
 #include <vector>
 
@@ -77,6 +83,43 @@ TEST_P(EveryCharset, DecodesEveryByteSoundly) {
     decoder->decode("", line);
     EXPECT_TRUE(line.text.empty());
     EXPECT_EQ(line.column, std::vector<std::uint32_t>{0});
+}
+
+// What ICU, asked now, makes of one byte on its own: a single BMP code point, or U+FFFD.
+char32_t icuDecodingOf(UConverter* converter, unsigned char byte) {
+    const char input = static_cast<char>(byte);
+    UChar units[8];
+    UErrorCode error = U_ZERO_ERROR;
+    const int32_t length = ucnv_toUChars(converter, units, 8, &input, 1, &error);
+    if (U_FAILURE(error) || length != 1 || U16_IS_SURROGATE(units[0])) {
+        return U'\uFFFD';
+    }
+    return units[0];
+}
+
+// Single-byte code pages decode from tables made when the program was built; this keeps their
+// characters and widths equal to what the ICU the program runs with says. Double-byte ones
+// decode through ICU and must agree as well; there a byte on its own takes one cell.
+TEST_P(EveryCharset, DecodesEachByteAsIcuDoes) {
+    const int codePage = codePageOf(GetParam());
+    const std::string icuName = icuConverterName(codePage);
+    const IcuConverter converter = openIcuDecoder(icuName.c_str());
+    const auto decoder = makeLineDecoder(GetParam());
+    DecodedLine line;
+    for (int b = 0; b < 256; ++b) {
+        const auto byte = static_cast<unsigned char>(b);
+        char32_t expected = icuDecodingOf(converter.get(), byte);
+        if (codePage == kDosCodePage && byte != '\t' && dosGlyph(byte) != 0) {
+            expected = dosGlyph(byte);
+        }
+        std::uint32_t width = isDoubleByteCodePage(codePage) ? 1 : cellWidth(expected);
+        if (expected == U'\t') {
+            width = 8;
+        }
+        decoder->decode(std::string(1, static_cast<char>(byte)), line);
+        EXPECT_EQ(line.text, std::u32string(1, expected)) << icuName << " byte " << b;
+        EXPECT_EQ(line.column, (std::vector<std::uint32_t>{0, width})) << icuName << " byte " << b;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(LineDecoder, EveryCharset,
