@@ -181,7 +181,27 @@ void ArtPainter::paint(QPainter& painter, const QRect& exposed, const LineSource
                 continue;
             const bool drawInverted = span > 0 ? inverted : baseInverted;
             if (isDrawnAsShape(c)) {
-                drawShape(painter, c, cell, drawInverted ? bg : fg, drawInverted ? fg : bg,
+                QRect shape = cell;
+                // A run of one block or shade is filled at once: most art is made of such
+                // runs, and one fill for the run gives the same pixels as one for each cell.
+                if (span > 0 && tilesAcross(c)) {
+                    std::size_t end = i + 1;
+                    while (end < count && line.text[end] == c &&
+                           line.column[end + 1] - line.column[end] == span &&
+                           (end >= selFrom && end < selTo) == inverted &&
+                           line.column[end] < textColEnd)
+                        ++end;
+                    if (end > i + 1) {
+                        const int cells = static_cast<int>(end - i);
+                        shape.setWidth(cell.width() * cells);
+                        if (inverted)
+                            painter.fillRect(shape, fg);
+                        // Marks after the run sit on its last character.
+                        baseCell.translate(cell.width() * (cells - 1), 0);
+                        i = end - 1;
+                    }
+                }
+                drawShape(painter, c, shape, drawInverted ? bg : fg, drawInverted ? fg : bg,
                           static_cast<int>(cw));
                 continue;
             }

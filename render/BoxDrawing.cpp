@@ -418,6 +418,13 @@ bool isDrawnAsShape(char32_t ch) {
     return ch >= kFirstLine && ch <= kLastBlock;
 }
 
+bool tilesAcross(char32_t ch) {
+    if (ch < kFirstBlock || ch > kLastBlock)
+        return false;
+    const BlockShape& s = kBlocks[ch - kFirstBlock];
+    return s.kind == BlockKind::Shade || (s.kind == BlockKind::Eighths && s.a == 0 && s.c == 8);
+}
+
 void drawShape(QPainter& painter, char32_t ch, const QRect& cell, const QColor& foreground,
                const QColor& background) {
     drawShape(painter, ch, cell, foreground, background, cell.width());

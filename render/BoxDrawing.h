@@ -24,6 +24,10 @@ void drawShape(QPainter& painter, char32_t ch, const QRect& cell, const QColor& 
 void drawShape(QPainter& painter, char32_t ch, const QRect& cell, const QColor& foreground,
                const QColor& background, int unitWidth);
 
+// Whether ch (for which isDrawnAsShape is true) drawn once over a row of neighbouring cells looks
+// exactly as it does drawn into each of them: the blocks as wide as their cell, and the shades.
+bool tilesAcross(char32_t ch);
+
 // Stroke thicknesses in device pixels for a grid cell `cellWidth` device pixels wide.
 int lightStrokeWidth(int cellWidth);
 int heavyStrokeWidth(int cellWidth);

@@ -12,7 +12,7 @@ namespace {
 // Bands of about this many bytes of drawn pixels: small enough to stay in the processor's cache
 // between drawing and indexing, large enough that drawing them costs little more than drawing
 // the picture in one go.
-constexpr long long kBandBytes = 128 << 10;
+constexpr long long kBandBytes = 256 << 10;
 
 // Hands the first `height` rows of the band's pixels to `encoder` as palette indexes; false when
 // the palette would need more than 256 colours.

@@ -14,7 +14,7 @@ constexpr int kCompressionLevel = 2;
 // Compressed bytes per IDAT chunk.
 constexpr std::size_t kChunkBytes = 16 << 10;
 // Handovers waiting for the compressing thread before giveRows() waits too.
-constexpr std::size_t kMostQueued = 1;
+constexpr std::size_t kMostQueued = 2;
 
 void appendBigEndian(std::string& out, std::uint32_t value) {
     out.push_back(static_cast<char>(value >> 24));
@@ -36,6 +36,13 @@ void appendChunk(std::string& out, std::string_view type, std::string_view data)
     appendBigEndian(out, static_cast<std::uint32_t>(crc));
 }
 
+void subtract(std::uint8_t* __restrict out, const std::uint8_t* __restrict above,
+              std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        out[i] = static_cast<std::uint8_t>(out[i] - above[i]);
+    }
+}
+
 // Turns rows of pixels into their differences from the rows above (PNG's "Up" filter), the
 // first from `above`, which then holds the last row's pixels. Art repeats the rows above it
 // (backgrounds, the rows of blocks and strokes), and zlib goes through the zeros that leaves
@@ -49,13 +56,11 @@ void filterUp(std::vector<std::uint8_t>& rows, std::size_t stride,
     const std::size_t pixelBytes = stride - 1;
     std::uint8_t* bytes = rows.data();
     std::vector<std::uint8_t> last(bytes + (count - 1) * stride + 1, bytes + count * stride);
+    // From the bottom up, so that each row is taken from the one above before that one changes.
     for (std::size_t row = count; row-- > 0;) {
         std::uint8_t* out = bytes + row * stride;
-        const std::uint8_t* up = row > 0 ? out - stride + 1 : above.data();
         out[0] = 2;
-        for (std::size_t i = 0; i < pixelBytes; ++i) {
-            out[1 + i] = static_cast<std::uint8_t>(out[1 + i] - up[i]);
-        }
+        subtract(out + 1, row > 0 ? out + 1 - stride : above.data(), pixelBytes);
     }
     above = std::move(last);
 }
@@ -118,6 +123,8 @@ PngRowEncoder::Rows PngRowEncoder::takeRows(std::size_t count) {
 
 void PngRowEncoder::giveRows(Rows rows) {
     const std::size_t count = rows.count();
+    // Filtered here: drawing usually takes less time than compressing.
+    filterUp(rows.bytes_, stride_, previous_);
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [this] { return queued_.size() < kMostQueued || failed_; });
     given_ += count;
@@ -151,7 +158,6 @@ void PngRowEncoder::compress() {
             queued_.pop_front();
             lock.unlock();
             changed_.notify_all();
-            filterUp(rows, stride_, previous_);
             deflateInto(compressor, {reinterpret_cast<const char*>(rows.data()), rows.size()},
                         Z_NO_FLUSH);
             lock.lock();

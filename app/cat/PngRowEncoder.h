@@ -73,6 +73,7 @@ private:
     const std::uint32_t height_;
     const Pixels pixels_;
     const std::size_t stride_;
+    std::vector<std::uint8_t> previous_; // the pixels of the last row given
 
     std::mutex mutex_;
     std::condition_variable changed_;
@@ -84,7 +85,6 @@ private:
 
     // The compressing thread's until it ends.
     std::string body_;
-    std::vector<std::uint8_t> previous_; // the pixels of the last row compressed
     bool failed_ = false;
 
     std::thread thread_;

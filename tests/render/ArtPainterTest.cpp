@@ -89,6 +89,8 @@ private slots:
     void framesClose();
     void shadesMixTheTwoColours_data();
     void shadesMixTheTwoColours();
+    void runsLookAsTheirCellsDoOneByOne_data();
+    void runsLookAsTheirCellsDoOneByOne();
 
     void charactersArePlacedByColumn_data();
     void charactersArePlacedByColumn();
@@ -471,6 +473,51 @@ void ArtPainterTest::controlsAndTabsDrawNothing() {
 }
 
 // Selected cells swap the two colours, for letters and line art alike.
+void ArtPainterTest::runsLookAsTheirCellsDoOneByOne_data() {
+    addSizeColumns();
+    QTest::addColumn<uint>("ch");
+    const struct {
+        const char* name;
+        char32_t ch;
+    } blocks[] = {{"full block", U'█'},   {"upper half", U'▀'},          {"lower half", U'▄'},
+                  {"lower eighth", U'▁'}, {"lower seven eighths", U'▇'}, {"light shade", U'░'},
+                  {"dark shade", U'▓'},   {"left half", U'▌'},           {"quadrants", U'▚'}};
+    for (const auto& block : blocks)
+        forEachSize(block.name, [&](QTestData& row) { row << uint(block.ch); });
+}
+
+// A run of one block character is drawn as a whole, yet every cell of it looks as the character
+// does on its own; a selection across part of the run and a mark on its last character too.
+void ArtPainterTest::runsLookAsTheirCellsDoOneByOne() {
+    QFETCH(int, points);
+    QFETCH(qreal, ratio);
+    QFETCH(uint, ch);
+    const ArtPainter painter = makePainter(points, ratio);
+    const char32_t c = char32_t(ch);
+    const std::u32string run = std::u32string(U"x") + c + c + c + c + c + U"\u0301y";
+    const auto lines = makeLines({run});
+    const TextSelection selection{{0, 2}, {0, 4}};
+    const QImage whole = renderLines(painter, lines, 7, selection);
+
+    for (int column = 0; column < 7; ++column) {
+        if (column == 5)
+            continue;
+        // The same character alone on a line, selected or not as it is in the run.
+        const std::u32string alone(1, run[column < 5 ? std::size_t(column) : 7]);
+        const bool selected = column >= 2 && column < 4;
+        const QImage single =
+            renderLines(painter, makeLines({alone}), 1,
+                        selected ? TextSelection{{0, 0}, {0, 1}} : TextSelection{});
+        QVERIFY2(crop(whole, cellRect(painter, 0, column)) == crop(single, cellRect(painter, 0, 0)),
+                 qPrintable(QStringLiteral("column %1").arg(column)));
+    }
+    // The run's last character, with its mark, as it is where no run comes before it (a mark's
+    // place may differ by a pixel from column to column).
+    const std::u32string noRun = std::u32string(U"xxxxx") + c + U"\u0301y";
+    const QImage unbroken = renderLines(painter, makeLines({noRun}), 7);
+    QCOMPARE(crop(whole, cellRect(painter, 0, 5)), crop(unbroken, cellRect(painter, 0, 5)));
+}
+
 void ArtPainterTest::selectionDrawsInvertedCells() {
     const ArtPainter painter = makePainter(12, 2.0);
     const auto lines = makeLines({U"AB█═", U"CD"});
