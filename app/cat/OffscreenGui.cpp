@@ -28,14 +28,19 @@ void passOnErrorsOnly(QtMsgType type, const QMessageLogContext& context, const Q
 
 } // namespace
 
-OffscreenGui::OffscreenGui(const char* programName)
+OffscreenGui::OffscreenGui(const char* programName, const std::filesystem::path& platformPlugins)
     : argv_{const_cast<char*>(programName), nullptr} {
     qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
     qtDefaultHandler = qInstallMessageHandler(passOnErrorsOnly);
+    std::error_code error;
+    if (!platformPlugins.empty() &&
+        std::filesystem::is_regular_file(platformPlugins / "libqoffscreen.so", error)) {
+        qputenv("QT_QPA_PLATFORM_PLUGIN_PATH", QByteArray::fromStdString(platformPlugins.string()));
+        QCoreApplication::setLibraryPaths({});
+    }
     application_ = std::make_unique<QGuiApplication>(argc_, argv_);
-    // The platform plugin is loaded; no other plugin is wanted. Writing a PNG would otherwise
-    // load every image format plugin installed (and the libraries they need) only to find that
-    // none of them is for PNG, which Qt writes itself.
+    // The platform plugin is loaded; no other plugin is wanted. Writing a picture would
+    // otherwise load every image format plugin installed (and the libraries they need).
     QCoreApplication::setLibraryPaths({});
 }
 

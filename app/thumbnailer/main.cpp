@@ -12,6 +12,8 @@
 
 #include <cstdio>
 #include <exception>
+#include <filesystem>
+#include <system_error>
 #include <string>
 #include <vector>
 
@@ -74,7 +76,10 @@ int main(int argc, char** argv) {
         case ThumbnailerOptions::Action::Make:
             break;
         }
-        const OffscreenGui gui(kProgram);
+        std::error_code error;
+        const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+        const OffscreenGui gui(kProgram, error ? std::filesystem::path()
+                                               : self.parent_path() / VELLUMO_PLATFORM_PLUGINS);
         OffscreenGui::exitNow(makeThumbnail(options));
     } catch (const std::exception& error) {
         complain(error.what());

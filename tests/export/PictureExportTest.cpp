@@ -97,6 +97,8 @@ private slots:
     void absurdSizesAreCappedWithAMessage_data();
     void absurdSizesAreCappedWithAMessage();
     void missingPictureExportIsReported();
+    void pictureWithoutThePlatformPluginFolder_data();
+    void pictureWithoutThePlatformPluginFolder();
     void thumbnailHasTheRequestedSize_data();
     void thumbnailHasTheRequestedSize();
     void thumbnailErrorsLeaveNoFile_data();
@@ -214,6 +216,36 @@ void PictureExportTest::missingPictureExportIsReported() {
     QVERIFY(!fs::exists(folder / "art.png"));
     const Run text = run(cat.c_str(), {qpath(input)});
     QCOMPARE(text.status, 0);
+}
+
+void PictureExportTest::pictureWithoutThePlatformPluginFolder_data() {
+    QTest::addColumn<bool>("danglingLink");
+    QTest::newRow("no folder") << false;
+    QTest::newRow("a link to nothing") << true;
+}
+
+// The folder of the offscreen platform plugin only spares Qt a search: an installation without
+// it, or with a link that leads nowhere (Qt moved), draws the same picture.
+void PictureExportTest::pictureWithoutThePlatformPluginFolder() {
+    QFETCH(bool, danglingLink);
+    const TempFolder folder;
+    fs::create_directories(folder / "bin");
+    const fs::path moduleFolder =
+        (folder / "bin" / VELLUMO_PICTURE_FOLDER_FROM_BIN).lexically_normal();
+    fs::create_directories(moduleFolder);
+    fs::copy_file(VELLUMO_CAT_BINARY, folder / "bin" / "vellumo-cat");
+    fs::copy_file(VELLUMO_CAT_MODULE, moduleFolder / "vellumo-cat-png.so");
+    if (danglingLink) {
+        fs::create_directories(moduleFolder / "platforms");
+        fs::create_symlink(folder / "nowhere" / "libqoffscreen.so",
+                           moduleFolder / "platforms" / "libqoffscreen.so");
+    }
+    const auto input = folder.write("art.nfo", kDosArt);
+    const std::string cat = (folder / "bin" / "vellumo-cat").string();
+    const Run result =
+        run(cat.c_str(), {"--png", qpath(folder / "art.png"), "--font-size", "10", qpath(input)});
+    QCOMPARE(result.status, 0);
+    QCOMPARE(readPng(folder / "art.png"), viewDrawing(kDosArt, kOemCharset, 10, 1.0));
 }
 
 void PictureExportTest::absurdSizesAreCappedWithAMessage_data() {
