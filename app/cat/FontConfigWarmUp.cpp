@@ -1,5 +1,7 @@
 #include "app/cat/FontConfigWarmUp.h"
 
+#include "app/cat/WarmHeap.h"
+
 #include <dlfcn.h>
 
 namespace vellumo {
@@ -16,7 +18,11 @@ FontConfigWarmUp::FontConfigWarmUp() {
     if (init == nullptr) {
         return;
     }
-    thread_ = std::thread(init);
+    thread_ = std::thread([init] {
+        // fontconfig's own allocations come from this thread's heap: a megabyte of them.
+        warmHeap(1 << 20);
+        init();
+    });
 }
 
 FontConfigWarmUp::~FontConfigWarmUp() {

@@ -3,6 +3,7 @@
 #include "app/cat/CatOptions.h"
 #include "app/cat/FontConfigWarmUp.h"
 #include "app/cat/PictureExportEntry.h"
+#include "app/cat/WarmHeap.h"
 #include "document/DocumentReader.h"
 #include "document/LineDecoder.h"
 
@@ -60,6 +61,7 @@ int runPictureExport(int argc, char** argv) {
         complain(cannotLoad + std::strerror(errno));
         return 1;
     }
+    vellumo::warmHeap(1 << 20);
     vellumo::FontConfigWarmUp fonts;
     void* loaded = ::dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
     const auto entry = loaded ? reinterpret_cast<vellumo::PictureExportEntry>(
