@@ -39,8 +39,8 @@ OffscreenGui::OffscreenGui(const char* programName, const std::filesystem::path&
         QCoreApplication::setLibraryPaths({});
     }
     application_ = std::make_unique<QGuiApplication>(argc_, argv_);
-    // The platform plugin is loaded; no other plugin is wanted. Writing a picture would
-    // otherwise load every image format plugin installed (and the libraries they need).
+    // The platform plugin is loaded; no other plugin is wanted, and with no folder to look in,
+    // none is loaded later (image formats, input methods) with the libraries it needs.
     QCoreApplication::setLibraryPaths({});
 }
 

@@ -13,9 +13,8 @@
 
 #include <cstdio>
 #include <dlfcn.h>
-#include <filesystem>
 #include <exception>
-#include <malloc.h>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -79,8 +78,9 @@ int exportPicture(const CatOptions& options) {
     const auto width = static_cast<std::uint64_t>(layout.columns) * grid.cellWidth;
     const auto height = static_cast<std::uint64_t>(layout.rows) * grid.cellHeight;
     const std::string size = std::to_string(width) + " x " + std::to_string(height) + " pixels";
-    // The compressed picture is kept whole until it is written; it is seldom more than a tenth
-    // of a byte a pixel, and never much more than a byte.
+    // The compressed picture is kept whole until it is written: seldom more than a tenth of a
+    // byte a pixel. A picture that needs more memory than there is all the same ends with the
+    // same message.
     PngRowEncoder::File picture;
     if (width * height <= availableMemory()) {
         picture = drawPicture(painter, excerpt.document, *decoder, layout);
@@ -118,10 +118,6 @@ int exportPicture(const CatOptions& options) {
 } // namespace
 
 __attribute__((visibility("default"))) int vellumo_cat_png(int argc, char** argv) {
-    // The picture is drawn band by band into memory freed by the band before: kept by the
-    // allocator rather than given back and faulted in afresh for every band.
-    mallopt(M_MMAP_THRESHOLD, 32 << 20);
-    mallopt(M_TRIM_THRESHOLD, 64 << 20);
     try {
         const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
         const CatOptions options = parseCatOptions(arguments);

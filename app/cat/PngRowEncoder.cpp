@@ -191,6 +191,7 @@ void PngRowEncoder::deflateInto(Compressor& compressor, std::string_view input, 
                 flushChunk(compressor);
             }
             result = deflate(&stream, partFlush);
+            // Only a stream zlib finds in a mess says so; nothing is written of it.
             if (result == Z_STREAM_ERROR) {
                 throw std::bad_alloc();
             }

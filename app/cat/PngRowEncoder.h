@@ -32,8 +32,8 @@ public:
     PngRowEncoder(const PngRowEncoder&) = delete;
     PngRowEncoder& operator=(const PngRowEncoder&) = delete;
 
-    // Rows to fill: each rowStride() bytes, a byte for the filter then the row's pixels. A buffer
-    // the compressing thread is done with is handed out again, so that the memory is paid for once
+    // Rows to fill, each a byte for the filter followed by the row's pixels. A buffer the
+    // compressing thread is done with is handed out again, so that the memory is paid for once
     // rather than row after row.
     class Rows {
     public:
@@ -60,9 +60,6 @@ public:
     };
     File finish(std::span<const std::uint32_t> palette);
 
-    // Bytes a row takes in the file before compression: the filter byte and the pixels.
-    std::size_t rowStride() const { return stride_; }
-
 private:
     struct Compressor;
     void compress();
@@ -72,7 +69,7 @@ private:
     const std::uint32_t width_;
     const std::uint32_t height_;
     const Pixels pixels_;
-    const std::size_t stride_;
+    const std::size_t stride_; // bytes a row takes before compression: filter byte and pixels
     std::vector<std::uint8_t> previous_; // the pixels of the last row given
 
     std::mutex mutex_;
