@@ -30,8 +30,10 @@ bool InputPreview::keysAreTheWindows() const {
         QWidget::keyboardGrabber()) {
         return false;
     }
-    // With the menu bar in keyboard mode the arrows and Esc walk the menus.
-    return !qobject_cast<QMenuBar*>(window_->focusWidget());
+    // While the menu bar is walked by keyboard it has the focus and an entry highlighted; the
+    // arrows and Esc are its own until it lets go of the entry.
+    const auto* bar = qobject_cast<QMenuBar*>(window_->focusWidget());
+    return !bar || !bar->activeAction();
 }
 
 bool InputPreview::eventFilter(QObject* watched, QEvent* event) {

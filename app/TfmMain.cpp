@@ -771,6 +771,12 @@ void TfmMain::resizeEvent(QResizeEvent* event) {
 
 void TfmMain::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
+    // No control has the focus until the user clicks into the view, so the window holds it
+    // itself: the menu bar hands the focus back to whoever had it when it is walked by keyboard,
+    // and with nobody to hand it to it would keep it, and the keys, for good.
+    if (!focusWidget()) {
+        setFocus(Qt::OtherFocusReason);
+    }
     inputPreview_->attach();
     applyPendingOuterSize();
 }

@@ -5,7 +5,8 @@
 #     keyboard closes it and writes the settings back;
 #  2. it opens a file of numbered lines, the arrow and page keys and the mouse wheel scroll the
 #     view (screenshots show the rows moved by one line per arrow and three per wheel notch),
-#     and Esc closes it, again writing the settings.
+#     a trip through the menus by keyboard leaves the keys to the window, and Esc closes it,
+#     again writing the settings.
 # Usage (inside xvfb-run): viewer-under-x.sh VELLUMO_BINARY SAMPLE_FILE
 set -euo pipefail
 
@@ -170,6 +171,26 @@ xdotool key Prior
 shoot page-up
 same wheel-up page-up || fail "Page Up did not undo Page Down"
 echo "Page Down and Page Up moved a page and back"
+
+# A trip through the menus by keyboard leaves the keys to the window: a menu opened with
+# Alt+C and closed with Esc twice, then the menu bar entered with Alt alone and left with Esc.
+# Neither trip scrolls or closes; Page Down afterwards scrolls as before.
+xdotool key alt+c
+sleep 0.5
+xdotool key Escape
+sleep 0.2
+xdotool key Escape
+sleep 0.2
+xdotool key alt
+sleep 0.2
+xdotool key Escape
+shoot after-trip
+kill -0 "$viewer_pid" 2>/dev/null || fail "a trip through the menus closed the viewer"
+same wheel-up after-trip || fail "a trip through the menus scrolled the view"
+xdotool key Next
+shoot page-after-trip
+same page-down page-after-trip || fail "after a trip through the menus Page Down did not scroll"
+echo "after a trip through the menu bar by keyboard, Page Down scrolled as before"
 
 xdotool key Escape
 await_exit "Esc"

@@ -95,6 +95,8 @@ private slots:
     void escapeClosesAndSaves_data();
     void escapeClosesAndSaves();
     void keysOfOtherWindowsAreNotTheMainWindows();
+    void keysAreTheWindowsAgainAfterAMenuTrip_data();
+    void keysAreTheWindowsAgainAfterAMenuTrip();
     void wheel_data();
     void wheel();
 };
@@ -103,7 +105,8 @@ void KeyAndWheelScrollingTest::noControlHasTheFocusAtStartUp() {
     ShownWindow shown;
     QVERIFY(shown.ready());
     QVERIFY(!shown.window->Memo->hasFocus());
-    QCOMPARE(shown.window->focusWidget(), nullptr);
+    // Keys go to the main window itself.
+    QCOMPARE(shown.window->focusWidget(), shown.window.get());
 
     QTest::mouseClick(shown.window->Memo, Qt::LeftButton, {}, QPoint(20, 20));
     QVERIFY(shown.window->Memo->hasFocus());
@@ -271,10 +274,72 @@ void KeyAndWheelScrollingTest::keysOfOtherWindowsAreNotTheMainWindows() {
     // And so does the menu bar while it is walked by keyboard.
     shown.window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(shown.window.get()));
-    shown.window->menuBar()->setFocus(Qt::MenuBarFocusReason);
+    qt_handleKeyEvent(shown.handle(), QEvent::KeyPress, Qt::Key_Alt, {});
+    qt_handleKeyEvent(shown.handle(), QEvent::KeyRelease, Qt::Key_Alt, Qt::AltModifier);
+    QVERIFY(shown.window->menuBar()->activeAction());
     pressKey(shown.handle(), Qt::Key_Escape, {}, 0);
     QVERIFY(shown.window->isVisible());
     QCOMPARE(shown.moved(), 0LL);
+}
+
+void KeyAndWheelScrollingTest::keysAreTheWindowsAgainAfterAMenuTrip_data() {
+    QTest::addColumn<bool>("viewFocused");
+    QTest::addColumn<QString>("trip"); // keys pressed one after another; "click" opens File
+
+    for (const bool focused : {false, true}) {
+        const char* where = focused ? ", view focused" : "";
+        QTest::addRow("Alt alone, Esc%s", where) << focused << QStringLiteral("Alt Esc");
+        QTest::addRow("Alt twice%s", where) << focused << QStringLiteral("Alt Alt");
+        QTest::addRow("Alt+C, Esc, Esc%s", where) << focused << QStringLiteral("Alt+C Esc Esc");
+        QTest::addRow("Alt+C, Right, Esc, Esc%s", where)
+            << focused << QStringLiteral("Alt+C Right Esc Esc");
+        QTest::addRow("menu opened by mouse, Esc, Esc%s", where)
+            << focused << QStringLiteral("click Esc Esc");
+    }
+}
+
+void KeyAndWheelScrollingTest::keysAreTheWindowsAgainAfterAMenuTrip() {
+    QFETCH(bool, viewFocused);
+    QFETCH(QString, trip);
+
+    ShownWindow shown;
+    QVERIFY(shown.ready());
+    if (viewFocused) {
+        QTest::mouseClick(shown.window->Memo, Qt::LeftButton, {}, QPoint(20, 20));
+        QVERIFY(shown.window->Memo->hasFocus());
+        shown.startTop = shown.window->Memo->topLine();
+    }
+    QMenuBar* bar = shown.window->menuBar();
+    for (const QString& step : trip.split(QLatin1Char(' '))) {
+        if (step == QLatin1String("Alt")) {
+            qt_handleKeyEvent(shown.handle(), QEvent::KeyPress, Qt::Key_Alt, {});
+            qt_handleKeyEvent(shown.handle(), QEvent::KeyRelease, Qt::Key_Alt, Qt::AltModifier);
+        } else if (step == QLatin1String("Alt+C")) {
+            pressKey(shown.handle(), Qt::Key_C, Qt::AltModifier, 0);
+        } else if (step == QLatin1String("Right")) {
+            pressKey(shown.handle(), Qt::Key_Right, {}, 0);
+        } else if (step == QLatin1String("Esc")) {
+            pressKey(shown.handle(), Qt::Key_Escape, {}, 0);
+        } else if (step == QLatin1String("click")) {
+            QTest::mouseClick(bar, Qt::LeftButton, {},
+                              bar->actionGeometry(shown.window->mnuFile->menuAction()).center());
+            QTRY_VERIFY(QApplication::activePopupWidget());
+        }
+        QCoreApplication::processEvents();
+        // The trip itself neither scrolls nor closes.
+        QVERIFY2(shown.window->isVisible(), qPrintable(step));
+        QCOMPARE(shown.moved(), 0LL);
+    }
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+    QVERIFY(!bar->activeAction());
+    // The focus is back where it was, never left on the menu bar.
+    QVERIFY(shown.window->focusWidget() != bar);
+    QCOMPARE(shown.window->Memo->hasFocus(), viewFocused);
+
+    pressKey(shown.handle(), Qt::Key_PageDown, {}, 0);
+    QCOMPARE(shown.moved(), shown.rows());
+    pressKey(shown.handle(), Qt::Key_Escape, {}, 0);
+    QVERIFY(!shown.window->isVisible());
 }
 
 void KeyAndWheelScrollingTest::wheel_data() {
