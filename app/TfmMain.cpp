@@ -58,7 +58,10 @@ const QStringList kOpenFilters{
 };
 
 constexpr int kStatusBarHeight = 19;
-constexpr QSize kDesignClientSize(562, 356);
+// The window's outer size before the stored one is applied: its designed client area inside
+// its frame, which is also the first-run size. The start-up moves snap against the size the
+// window really has, so a window stored flush with an edge reopens flush with it.
+constexpr QSize kInitialOuterSize(Settings{}.width, Settings{}.height);
 
 // Stored positions and sizes may be any 32-bit value. Positions stay far outside every screen
 // if they were, without overflowing the window system's arithmetic; a window is never made
@@ -157,7 +160,8 @@ void TfmMain::createComponents() {
     if (!icon.isNull()) {
         setWindowIcon(icon);
     }
-    resize(kDesignClientSize);
+    // Not framed yet, so the widget's size is its outer size until the frame is known.
+    resize(kInitialOuterSize);
     setAcceptDrops(true);
 
     Memo = new TextView(this);

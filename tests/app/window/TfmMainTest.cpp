@@ -142,6 +142,17 @@ void TfmMainTest::startUpAppliesSettings_data() {
     QTest::newRow("no snap further in")
         << QByteArray("[Position]\nTop=10\nLeft=10\n") << QRect(10, 10, 570, 410) << 255 << "mnuOEM"
         << 8 << 0xFFFF00U << 0x800000U;
+    // The offscreen screen is 800 x 800; each start-up move snaps against the window's real
+    // outer size at that moment, the default 570 x 410.
+    QTest::newRow("flush with the right edge")
+        << QByteArray("[Position]\nLeft=230\n[Size]\nWidth=570\n") << QRect(230, 0, 570, 410) << 255
+        << "mnuOEM" << 8 << 0xFFFF00U << 0x800000U;
+    QTest::newRow("bottom edge just past the screen's")
+        << QByteArray("[Position]\nTop=395\n") << QRect(0, 390, 570, 410) << 255 << "mnuOEM" << 8
+        << 0xFFFF00U << 0x800000U;
+    QTest::newRow("top near the bottom, far from the edge")
+        << QByteArray("[Position]\nTop=450\n") << QRect(0, 450, 570, 410) << 255 << "mnuOEM" << 8
+        << 0xFFFF00U << 0x800000U;
     QTest::newRow("position outside every screen")
         << QByteArray("[Position]\nTop=3000\nLeft=9000\n") << QRect(9000, 3000, 570, 410) << 255
         << "mnuOEM" << 8 << 0xFFFF00U << 0x800000U;
