@@ -1,29 +1,35 @@
 #include "app/CommandLine.h"
 
+#include <algorithm>
+
 namespace vellumo {
+
+namespace {
+
+constexpr std::string_view kEndOfRequests = "--";
+
+} // namespace
 
 CommandLine parseCommandLine(std::span<const std::string> arguments) {
     CommandLine result;
-    bool optionsEnded = false;
+    bool requestsEnded = false;
     for (const std::string& argument : arguments) {
         if (argument.empty()) {
             continue;
         }
-        if (!optionsEnded && argument.starts_with('-') && argument != "-") {
-            if (argument == "--") {
-                optionsEnded = true;
-            } else if (argument == "--help" || argument == "-h") {
+        if (!requestsEnded) {
+            if (argument == kEndOfRequests) {
+                requestsEnded = true;
+                continue;
+            }
+            if (argument == "--help") {
                 result.action = CommandLine::Action::ShowHelp;
                 return result;
-            } else if (argument == "--version") {
+            }
+            if (argument == "--version") {
                 result.action = CommandLine::Action::ShowVersion;
                 return result;
-            } else {
-                result.action = CommandLine::Action::Error;
-                result.error = "Unknown option \"" + argument + "\"";
-                return result;
             }
-            continue;
         }
         // The viewer shows one file; whatever follows it is not looked at.
         result.firstArgument = argument;
@@ -32,16 +38,22 @@ CommandLine parseCommandLine(std::span<const std::string> arguments) {
     return result;
 }
 
+std::size_t toolkitArgumentCount(std::span<const std::string> arguments) {
+    return static_cast<std::size_t>(std::find(arguments.begin(), arguments.end(), kEndOfRequests) -
+                                    arguments.begin());
+}
+
 std::string viewerHelpText(std::string_view programName) {
     const std::string name(programName);
-    return "Usage: " + name + " [OPTION]... [FILE]\n" +
+    return "Usage: " + name + " [--] [FILE]\n" + "       " + name + " --help | --version\n" +
            "Show a DOS-era text-art file (.nfo, .diz, .asc) as it was drawn.\n"
            "\n"
-           "  -h, --help     show this help and exit\n"
+           "      --help     show this help and exit\n"
            "      --version  show the version and exit\n"
-           "      --         take the next argument as the file, even if it starts with \"-\"\n"
+           "      --         take what follows as the file, even if it is named like an option\n"
+           "                 (of this program's or of Qt's, such as -style or -reverse)\n"
            "\n"
-           "Arguments after FILE are ignored.\n";
+           "Any other argument names the file; arguments after FILE are ignored.\n";
 }
 
 std::string versionText(std::string_view programName) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <span>
 #include <string>
 #include <string_view>
@@ -7,18 +8,22 @@
 namespace vellumo {
 
 struct CommandLine {
-    enum class Action { Run, ShowHelp, ShowVersion, Error };
+    enum class Action { Run, ShowHelp, ShowVersion };
     Action action = Action::Run;
-    // The first non-empty argument after the program name; empty when there is none.
+    // The first non-empty argument that is not a request; empty when there is none.
     std::string firstArgument;
-    // For Action::Error: what was wrong, for the user.
-    std::string error;
 };
 
-// Reads the viewer's arguments (without the program name). "--help"/"-h" and "--version" ask
-// for text and an exit; "--" ends options, so a file named "--help" can still be opened; an
-// unknown option is an error. Empty arguments are passed over.
+// Reads the viewer's arguments (without the program name). Until "--", the arguments "--help"
+// and "--version" ask for text and an exit; "--" ends those requests, so a file named
+// "--help" can still be opened. Every other argument names a file, whatever it starts with:
+// the first non-empty one is the file to show, and the rest are not looked at.
 CommandLine parseCommandLine(std::span<const std::string> arguments);
+
+// How many of the arguments the toolkit may read for its own options (-style, -platform, ...):
+// those before the first "--". What follows it is the viewer's alone, so that a file named
+// like one of the toolkit's options opens as a file.
+std::size_t toolkitArgumentCount(std::span<const std::string> arguments);
 
 std::string viewerHelpText(std::string_view programName);
 std::string versionText(std::string_view programName);

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <cstddef>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -39,24 +40,29 @@ bool answeredWithoutWindow(const vellumo::CommandLine& line, const std::string& 
 
 int main(int argc, char* argv[]) {
     const std::string name = programName(argc, argv);
-    if (answeredWithoutWindow(vellumo::parseCommandLine(argumentsOf(argc, argv)), name)) {
+    const std::vector<std::string> arguments = argumentsOf(argc, argv);
+    if (answeredWithoutWindow(vellumo::parseCommandLine(arguments), name)) {
         return 0;
     }
 
-    QApplication app(argc, argv);
+    // Qt takes its own options out of the arguments it is shown; from "--" on they are the
+    // viewer's alone, so Qt is shown only those before it.
+    const std::size_t forToolkit = vellumo::toolkitArgumentCount(arguments);
+    int toolkitArgc = static_cast<int>(forToolkit) + 1;
+    QApplication app(toolkitArgc, argv);
     QCoreApplication::setApplicationVersion(QStringLiteral(VELLUMO_VERSION));
     // Lets the desktop match the window to its menu entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.Vellumo"));
 
-    // QApplication has taken its own options out of argv; the rest are the viewer's, kept as
-    // the bytes they were so that any file name opens.
-    const vellumo::CommandLine line = vellumo::parseCommandLine(argumentsOf(argc, argv));
+    // What Qt left of its share, then the rest as given, kept as the bytes they were so that
+    // any file name opens.
+    std::vector<std::string> viewerArguments = argumentsOf(toolkitArgc, argv);
+    viewerArguments.insert(viewerArguments.end(),
+                           arguments.begin() + static_cast<std::ptrdiff_t>(forToolkit),
+                           arguments.end());
+    const vellumo::CommandLine line = vellumo::parseCommandLine(viewerArguments);
     if (answeredWithoutWindow(line, name)) {
         return 0;
-    }
-    if (line.action == vellumo::CommandLine::Action::Error) {
-        std::cerr << name << ": " << line.error << "\nTry '" << name << " --help'.\n";
-        return 2;
     }
 
     const std::filesystem::path executable(

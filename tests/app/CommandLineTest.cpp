@@ -14,7 +14,6 @@ struct CommandLineCase {
     std::vector<std::string> arguments;
     Action action;
     std::string firstArgument;
-    std::string error;
 };
 
 void PrintTo(const CommandLineCase& c, std::ostream* out) {
@@ -28,46 +27,65 @@ TEST_P(ParseCommandLine, TakesOneFileOrOneRequest) {
     const CommandLine result = parseCommandLine(c.arguments);
     EXPECT_EQ(result.action, c.action);
     EXPECT_EQ(result.firstArgument, c.firstArgument);
-    EXPECT_EQ(result.error, c.error);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ParseCommandLine,
     testing::Values(
-        CommandLineCase{"Nothing", {}, Action::Run, "", ""},
-        CommandLineCase{"OneFile", {"art.nfo"}, Action::Run, "art.nfo", ""},
+        CommandLineCase{"Nothing", {}, Action::Run, ""},
+        CommandLineCase{"OneFile", {"art.nfo"}, Action::Run, "art.nfo"},
         CommandLineCase{
-            "FileWithBlanks", {"/home/u/my art.nfo"}, Action::Run, "/home/u/my art.nfo", ""},
-        CommandLineCase{"OnlyEmpty", {""}, Action::Run, "", ""},
-        CommandLineCase{"EmptyPassedOver", {"", "art.nfo"}, Action::Run, "art.nfo", ""},
-        CommandLineCase{"LaterFilesIgnored", {"a.nfo", "b.nfo"}, Action::Run, "a.nfo", ""},
-        CommandLineCase{"OptionsAfterFileIgnored", {"a.nfo", "--bogus"}, Action::Run, "a.nfo", ""},
-        CommandLineCase{"Help", {"--help"}, Action::ShowHelp, "", ""},
-        CommandLineCase{"ShortHelp", {"-h"}, Action::ShowHelp, "", ""},
-        CommandLineCase{"Version", {"--version"}, Action::ShowVersion, "", ""},
-        CommandLineCase{"FirstRequestWins", {"-h", "--bogus"}, Action::ShowHelp, "", ""},
-        CommandLineCase{"EmptyBeforeHelp", {"", "--help"}, Action::ShowHelp, "", ""},
-        CommandLineCase{"DashIsAFile", {"-"}, Action::Run, "-", ""},
-        CommandLineCase{"EndOfOptions", {"--", "--help"}, Action::Run, "--help", ""},
-        CommandLineCase{"EndOfOptionsThenDash", {"--", "-x.nfo"}, Action::Run, "-x.nfo", ""},
-        CommandLineCase{"SecondDoubleDashIsAFile", {"--", "--"}, Action::Run, "--", ""},
-        CommandLineCase{"EndOfOptionsAlone", {"--"}, Action::Run, "", ""},
-        CommandLineCase{"EmptyAfterEndOfOptions", {"--", "", "a.nfo"}, Action::Run, "a.nfo", ""},
-        CommandLineCase{"UnknownShort", {"-x"}, Action::Error, "", "Unknown option \"-x\""},
-        CommandLineCase{
-            "UnknownLong", {"--bogus", "a.nfo"}, Action::Error, "", "Unknown option \"--bogus\""},
-        CommandLineCase{
-            "HelpWithValue", {"--help=all"}, Action::Error, "", "Unknown option \"--help=all\""},
-        CommandLineCase{"UnknownBeforeHelp",
-                        {"--bogus", "--help"},
-                        Action::Error,
-                        "",
-                        "Unknown option \"--bogus\""}));
+            "FileWithBlanks", {"/home/u/my art.nfo"}, Action::Run, "/home/u/my art.nfo"},
+        CommandLineCase{"OnlyEmpty", {""}, Action::Run, ""},
+        CommandLineCase{"EmptyPassedOver", {"", "art.nfo"}, Action::Run, "art.nfo"},
+        CommandLineCase{"LaterFilesIgnored", {"a.nfo", "b.nfo"}, Action::Run, "a.nfo"},
+        CommandLineCase{"OptionsAfterFileIgnored", {"a.nfo", "--bogus"}, Action::Run, "a.nfo"},
+        CommandLineCase{"RequestsAfterFileIgnored", {"a.nfo", "--help"}, Action::Run, "a.nfo"},
+        CommandLineCase{"Help", {"--help"}, Action::ShowHelp, ""},
+        CommandLineCase{"Version", {"--version"}, Action::ShowVersion, ""},
+        CommandLineCase{"FirstRequestWins", {"--version", "--help"}, Action::ShowVersion, ""},
+        CommandLineCase{"EmptyBeforeHelp", {"", "--help"}, Action::ShowHelp, ""},
+        CommandLineCase{"DashIsAFile", {"-"}, Action::Run, "-"},
+        CommandLineCase{"NameStartingWithDash", {"-dash.nfo"}, Action::Run, "-dash.nfo"},
+        CommandLineCase{"ShortDashedName", {"-h"}, Action::Run, "-h"},
+        CommandLineCase{"UnknownLongName", {"--bogus", "a.nfo"}, Action::Run, "--bogus"},
+        CommandLineCase{"HelpWithValueIsAName", {"--help=all"}, Action::Run, "--help=all"},
+        CommandLineCase{"NameBeforeHelp", {"--bogus", "--help"}, Action::Run, "--bogus"},
+        CommandLineCase{"EndOfRequests", {"--", "--help"}, Action::Run, "--help"},
+        CommandLineCase{"EndOfRequestsThenDash", {"--", "-x.nfo"}, Action::Run, "-x.nfo"},
+        CommandLineCase{"SecondDoubleDashIsAFile", {"--", "--"}, Action::Run, "--"},
+        CommandLineCase{"EndOfRequestsAlone", {"--"}, Action::Run, ""},
+        CommandLineCase{"EmptyAfterEndOfRequests", {"--", "", "a.nfo"}, Action::Run, "a.nfo"}));
+
+struct ToolkitShareCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::size_t count;
+};
+
+void PrintTo(const ToolkitShareCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ToolkitShare : public testing::TestWithParam<ToolkitShareCase> {};
+
+TEST_P(ToolkitShare, EndsAtTheFirstDoubleDash) {
+    EXPECT_EQ(toolkitArgumentCount(GetParam().arguments), GetParam().count);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ToolkitShare,
+    testing::Values(ToolkitShareCase{"Nothing", {}, 0},
+                    ToolkitShareCase{"NoDoubleDash", {"-style", "fusion", "a.nfo"}, 3},
+                    ToolkitShareCase{"DoubleDashFirst", {"--", "-reverse"}, 0},
+                    ToolkitShareCase{"AfterToolkitOptions", {"-style", "fusion", "--", "-x"}, 2},
+                    ToolkitShareCase{"FirstOfTwo", {"a", "--", "--", "b"}, 1},
+                    ToolkitShareCase{"DashesInANameDoNotCount", {"--x--", "-"}, 2}));
 
 TEST(CommandLineTexts, NameTheProgramAndItsOptions) {
     const std::string help = viewerHelpText("vellumo");
     EXPECT_TRUE(help.starts_with("Usage: vellumo ")) << help;
-    for (const char* option : {"--help", "-h", "--version", "--"}) {
+    for (const char* option : {"--help", "--version", "--", "-reverse"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
     EXPECT_TRUE(help.ends_with("\n"));

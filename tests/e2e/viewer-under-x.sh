@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Runs the real viewer under an X server and uses it as a person would, with real input events
 # (XTEST), twice over the same settings beside a copy of the binary:
-#  1. it opens a sample file, a screenshot shows the art as aqua on navy, and File, Exit by
+#  1. it opens a sample file named "-art.nfo", a screenshot shows the art as aqua on navy, and File, Exit by
 #     keyboard closes it and writes the settings back;
-#  2. it opens a file of numbered lines, the arrow and page keys and the mouse wheel scroll the
+#  2. it opens a file of numbered lines named "-reverse" (after "--"), the arrow and page keys and the mouse wheel scroll the
 #     view (screenshots show the rows moved by one line per arrow and three per wheel notch),
 #     a trip through the menus by keyboard leaves the keys to the window, and Esc closes it,
 #     again writing the settings.
@@ -38,8 +38,8 @@ count_colour() { # picture geometry colour
 
 # Starts the viewer on a file and waits for its window: sets viewer_pid and wid, and the
 # window's client area X Y WIDTH HEIGHT.
-start_viewer() { # file
-    "$work/vellumo" "$1" >"$work/out.log" 2>&1 &
+start_viewer() { # arguments, given in the work folder
+    (cd "$work" && exec ./vellumo "$@") >"$work/out.log" 2>&1 &
     viewer_pid=$!
     wid=$(timeout 30 xdotool search --sync --onlyvisible --name '^Vellumo$' | head -n 1) ||
         fail "no window appeared: $(cat "$work/out.log")"
@@ -72,14 +72,16 @@ check_settings() { # what closed it
 }
 
 cp "$binary" "$work/vellumo"
-cp "$sample" "$work/art.nfo"
+# Named like options, as any file may be: the first argument names the file whatever it starts
+# with, and after "--" not even Qt's own options (-reverse) are taken from the command line.
+cp "$sample" "$work/-art.nfo"
 # A settings file with a comment and a section of someone else's: both must survive the saves.
 printf '; kept by hand\r\n[Position]\r\nTop=40\r\nLeft=60\r\n[Size]\r\nHeight=520\r\nWidth=700\r\n[Font]\r\nSize=12\r\n[Other]\r\nKeep=me\r\n' \
     >"$work/vellumo.ini"
 export QT_QPA_PLATFORM=xcb
 
 # --- 1. The sample as aqua on navy; File, Exit. ---
-start_viewer "$work/art.nfo"
+start_viewer -art.nfo
 import -window root "$work/shot.png"
 # The middle of the window is text view: the art shows as aqua on navy.
 view="$((WIDTH / 2))x$((HEIGHT / 2))+$((X + WIDTH / 4))+$((Y + HEIGHT / 4))"
@@ -106,8 +108,8 @@ for i in $(seq 0 299); do
     printf '%04d ' "$i"
     head -c $((i * 7 % 53 + 3)) /dev/zero | tr '\0' '\333'
     printf '\r\n'
-done >"$work/lines.nfo"
-start_viewer "$work/lines.nfo"
+done >"$work/-reverse"
+start_viewer -- -reverse
 
 # A band of the view well inside its edges, in screen pixels, compared between screenshots.
 band_w=$((WIDTH - 40))
