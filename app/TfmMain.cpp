@@ -458,6 +458,28 @@ void TfmMain::gatherWheel(int angleDelta) {
     }
 }
 
+void TfmMain::placeOnMonitor(QWidget* dialog) const {
+    const QScreen* monitor = screen();
+    if (!monitor || !positionsAvailable()) {
+        return;
+    }
+    // Framed, from an earlier showing, the dialog's outer size is known; before that it has
+    // no frame to add.
+    const QSize outer = dialog->frameGeometry().size();
+    const QRect area = monitor->geometry();
+    dialog->move(area.left() + (area.width() - outer.width()) / 2,
+                 area.top() + (area.height() - outer.height()) / 3);
+}
+
+bool TfmMain::eventFilter(QObject* watched, QEvent* event) {
+    // Placed as it is shown, at its final size and after the dialog has centred itself on the
+    // window.
+    if (watched == OpenDialog && event->type() == QEvent::Show) {
+        placeOnMonitor(OpenDialog);
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
 QFileDialog* TfmMain::openDialog() {
     // Made at its first use: building the dialog costs more than the rest of the window.
     if (!OpenDialog) {
@@ -470,6 +492,7 @@ QFileDialog* TfmMain::openDialog() {
         OpenDialog->setNameFilters(kOpenFilters);
         OpenDialog->setFilter(OpenDialog->filter() | QDir::Hidden);
         OpenDialog->setSizeGripEnabled(true);
+        OpenDialog->installEventFilter(this);
     }
     return OpenDialog;
 }

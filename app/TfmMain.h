@@ -130,6 +130,7 @@ public slots:
     void mnuVellumoClick();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -167,6 +168,8 @@ private:
 
     // Loading.
     QFileDialog* openDialog();
+    // Across the middle of the window's monitor, with a third of the spare height above it.
+    void placeOnMonitor(QWidget* dialog) const;
     void openFile(const QString& path);
     void commandLineLoad(const std::filesystem::path& path);
 

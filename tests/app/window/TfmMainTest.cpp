@@ -100,6 +100,7 @@ private slots:
     void openCommand();
     void openDialogRemembersTheLastFile();
     void openDialogSettings();
+    void openDialogStandsOnTheMonitor();
     void doubleClickInTheViewOpensTheDialog();
     void droppedFilesOpenTheFirstLocalOne();
     void charsetSwitch_data();
@@ -422,6 +423,34 @@ void TfmMainTest::openDialogSettings() {
     folder.write(QStringLiteral("vellumo.ini"), "");
     window->mnuOpen->trigger();
     QCOMPARE(watcher.count(), 1);
+}
+
+void TfmMainTest::openDialogStandsOnTheMonitor() {
+    Folder folder;
+    // A window off the monitor's middle, so that a dialog centred on it would stand elsewhere.
+    folder.write(QStringLiteral("vellumo.ini"), "[Position]\nTop=300\nLeft=200\n");
+    auto window = makeWindow(folder);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    const QRect monitor = window->screen()->geometry();
+
+    // Across the monitor's middle, a third of the spare height above it; the second showing
+    // reckons with the size the user gave the dialog in the first.
+    QList<QPoint> placed;
+    QList<QPoint> expected;
+    ModalWatcher watcher(QStringLiteral("OpenDialog"), [&](QWidget* dialog) {
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        const QSize outer = dialog->frameGeometry().size();
+        placed << dialog->frameGeometry().topLeft();
+        expected << monitor.topLeft() + QPoint((monitor.width() - outer.width()) / 2,
+                                               (monitor.height() - outer.height()) / 3);
+        dialog->resize(dialog->width() - 100, dialog->height() - 90);
+        qobject_cast<QDialog*>(dialog)->reject();
+    });
+    window->mnuOpen->trigger();
+    window->mnuOpen->trigger();
+    QCOMPARE(watcher.count(), 2);
+    QCOMPARE(placed, expected);
 }
 
 void TfmMainTest::doubleClickInTheViewOpensTheDialog() {
