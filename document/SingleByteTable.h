@@ -5,8 +5,9 @@
 
 namespace vellumo {
 
-// What ICU makes of one byte of a single-byte code page on its own: one BMP code point, U+FFFD
-// for a byte the code page leaves unassigned, and the cells it takes as cellWidth() counts them.
+// What one byte of a single-byte code page stands for on its own, as ICU decodes it (and for
+// code page 437 as Windows does, where IBM's table differs): one BMP code point, U+FFFD for a
+// byte the code page leaves unassigned, and the cells it takes as cellWidth() counts them.
 struct SingleByteCharacter {
     char32_t codePoint;
     std::uint8_t width;

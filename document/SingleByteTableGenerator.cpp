@@ -39,6 +39,31 @@ char32_t decodeOneByte(UConverter* converter, char byte) {
     return static_cast<char32_t>(c);
 }
 
+// Code page 437 as Windows maps it, where that differs from IBM's table of it, which ICU
+// follows: IBM's swaps three control codes round, and reads 0xE6 as the Greek small letter mu
+// where Windows reads the micro sign. Text copied from the view must be what Windows gives.
+struct ByteMapping {
+    unsigned char byte;
+    char32_t codePoint;
+};
+constexpr ByteMapping kWindowsDosCodePage[] = {
+    {0x1A, 0x001A},
+    {0x1C, 0x001C},
+    {0x7F, 0x007F},
+    {0xE6, 0x00B5},
+};
+
+char32_t characterOf(int codePage, UConverter* converter, unsigned char byte) {
+    if (codePage == vellumo::kDosCodePage) {
+        for (const ByteMapping& mapping : kWindowsDosCodePage) {
+            if (mapping.byte == byte) {
+                return mapping.codePoint;
+            }
+        }
+    }
+    return decodeOneByte(converter, static_cast<char>(byte));
+}
+
 std::set<int> singleByteCodePages() {
     std::set<int> codePages{vellumo::kDosCodePage};
     for (const vellumo::Charset& charset : vellumo::charsets()) {
@@ -61,7 +86,8 @@ void writeTable(std::ostream& out, int codePage) {
     for (unsigned row = 0; row < 256; row += 8) {
         out << "   ";
         for (unsigned byte = row; byte < row + 8; ++byte) {
-            const char32_t c = decodeOneByte(converter.get(), static_cast<char>(byte));
+            const char32_t c =
+                characterOf(codePage, converter.get(), static_cast<unsigned char>(byte));
             char entry[32];
             std::snprintf(entry, sizeof entry, " {0x%04X, %u},", static_cast<unsigned>(c),
                           static_cast<unsigned>(vellumo::cellWidth(c)));

@@ -1,5 +1,6 @@
 #include "document/LineDecoder.h"
 
+#include "WindowsCodePage437.h"
 #include "document/CellWidth.h"
 #include "document/CodePage.h"
 #include "document/DosGlyphs.h"
@@ -98,8 +99,9 @@ char32_t icuDecodingOf(UConverter* converter, unsigned char byte) {
 }
 
 // Single-byte code pages decode from tables made when the program was built; this keeps their
-// characters and widths equal to what the ICU the program runs with says. Double-byte ones
-// decode through ICU and must agree as well; there a byte on its own takes one cell.
+// characters and widths equal to what the ICU the program runs with says - but for the DOS
+// code page, which decodes as Windows decodes it. Double-byte ones decode through ICU and must
+// agree as well; there a byte on its own takes one cell.
 TEST_P(EveryCharset, DecodesEachByteAsIcuDoes) {
     const int codePage = codePageOf(GetParam());
     const std::string icuName = icuConverterName(codePage);
@@ -108,7 +110,8 @@ TEST_P(EveryCharset, DecodesEachByteAsIcuDoes) {
     DecodedLine line;
     for (int b = 0; b < 256; ++b) {
         const auto byte = static_cast<unsigned char>(b);
-        char32_t expected = icuDecodingOf(converter.get(), byte);
+        char32_t expected = codePage == kDosCodePage ? test::windowsCodePage437(byte)
+                                                     : icuDecodingOf(converter.get(), byte);
         if (codePage == kDosCodePage && byte != '\t' && dosGlyph(byte) != 0) {
             expected = dosGlyph(byte);
         }
@@ -157,6 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         KnownCase{"DosBoxCorner", 255, "\xC9\xCD\xBB", U"\u2554\u2550\u2557", {0, 1, 2, 3}},
         KnownCase{"AnsiEAcute", 0, "\xC9", U"\u00C9", {0, 1}},
+        KnownCase{"DosMicroSignAsWindowsReadsIt", 255, "5\xE6s", U"5\u00B5s", {0, 1, 2, 3}},
         KnownCase{"RussianEm", 204, "\xCC", U"\u041C", {0, 1}},
         KnownCase{"DosGlyphs",
                   255,
