@@ -131,6 +131,50 @@ TEST_F(XdgStoreTest, KeepsEveryOtherLineOfTheUsersMimeappsList) {
     EXPECT_EQ(readFile(config / "mimeapps.list"), after);
 }
 
+// A list the user keeps, in whatever line ends their editor writes, and the list after one
+// registration.
+struct UsersListCase {
+    const char* name;
+    std::string before;
+    std::string after;
+};
+
+class UsersMimeappsList : public XdgStoreTest,
+                          public ::testing::WithParamInterface<UsersListCase> {};
+
+TEST_P(UsersMimeappsList, GetsOurDefaultInItsOwnLineEndsAndWritingAgainChangesNothing) {
+    writeFile(config / "mimeapps.list", GetParam().before);
+    registerWith("/usr/bin/vellumo");
+    EXPECT_EQ(readFile(config / "mimeapps.list"), GetParam().after);
+
+    XdgAssociationStore store = makeStore();
+    ASSERT_TRUE(store.setDefaultValue(kCommandKey, "/usr/bin/vellumo \"%1\""));
+    EXPECT_EQ(readFile(config / "mimeapps.list"), GetParam().after);
+    registerWith("/usr/bin/vellumo");
+    EXPECT_EQ(readFile(config / "mimeapps.list"), GetParam().after);
+}
+
+const std::string kOurDefault = "text/x-tarnik-vellumo=Tarnik_Vellumo.desktop";
+
+INSTANTIATE_TEST_SUITE_P(
+    LineEnds, UsersMimeappsList,
+    ::testing::Values(
+        UsersListCase{"LineFeeds", "[Default Applications]\nimage/png=eog.desktop\n",
+                      "[Default Applications]\nimage/png=eog.desktop\n" + kOurDefault + "\n"},
+        UsersListCase{"CrLf", "[Default Applications]\r\nimage/png=eog.desktop\r\n",
+                      "[Default Applications]\r\nimage/png=eog.desktop\r\n" + kOurDefault + "\r\n"},
+        UsersListCase{"CrLfWithoutTheLastLineFeed",
+                      "[Added Associations]\r\n[Default Applications]\r",
+                      "[Added Associations]\r\n[Default Applications]\r\n" + kOurDefault + "\r\n"},
+        UsersListCase{"GroupLineInCrLfWithoutTheLastLineFeed",
+                      "[Added Associations]\n[Default Applications]\r",
+                      "[Added Associations]\n[Default Applications]\r\n" + kOurDefault + "\n"},
+        UsersListCase{"CarriageReturns", "[Default Applications]\rimage/png=eog.desktop\r",
+                      "[Default Applications]\rimage/png=eog.desktop\r" + kOurDefault + "\r"},
+        UsersListCase{"OnlyTheGroupEndingInACarriageReturn", "[Default Applications]\r",
+                      "[Default Applications]\r" + kOurDefault + "\r"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(XdgStoreTest, AListThatIsALinkStaysALinkAndItsTargetIsUpdated) {
     writeFile(temp.path() / "dotfiles/mimeapps.list",
               "[Default Applications]\nimage/png=eog.desktop\n");
