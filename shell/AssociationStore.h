@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace vellumo {
@@ -11,6 +12,15 @@ namespace vellumo {
 class AssociationStore {
 public:
     virtual ~AssociationStore() = default;
+
+    // Why the desktop could not use the value under the key, as far as can be told without
+    // writing anything; empty when nothing stands against it.
+    virtual std::string problemWithValue(std::string_view path, std::string_view value) const = 0;
+
+    // The changes from here on stand or fall together: undoChanges() takes them all back.
+    virtual void beginChanges() = 0;
+    // Puts back what the writes since beginChanges() changed. False when some of it could not be.
+    virtual bool undoChanges() = 0;
 
     // Creates the key and any missing keys above it; true when it exists afterwards.
     virtual bool createKey(std::string_view path) = 0;

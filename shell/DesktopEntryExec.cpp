@@ -1,5 +1,9 @@
 #include "shell/DesktopEntryExec.h"
 
+#include "shell/CommandLineQuoting.h"
+
+#include <vector>
+
 namespace vellumo {
 
 bool isValidUtf8(std::string_view text) {
@@ -68,16 +72,28 @@ std::string escapedDesktopString(std::string_view text) {
     return result;
 }
 
-std::optional<std::string> quoteExecArgument(std::string_view argument) {
-    if (!isValidUtf8(argument)) {
-        return std::nullopt;
+namespace {
+
+// Why a desktop entry cannot hold the text; empty when it can. Line breaks and tabs have escapes;
+// the other control characters have none.
+std::string_view unstorable(std::string_view text) {
+    if (!isValidUtf8(text)) {
+        return "is not valid UTF-8";
     }
-    for (char c : argument) {
+    for (char c : text) {
         const auto byte = static_cast<unsigned char>(c);
-        // Line breaks and tabs have escapes; the other control characters have none.
         if ((byte < 0x20 && c != '\n' && c != '\r' && c != '\t') || byte == 0x7F) {
-            return std::nullopt;
+            return "holds a control character";
         }
+    }
+    return {};
+}
+
+} // namespace
+
+std::optional<std::string> quoteExecArgument(std::string_view argument) {
+    if (!unstorable(argument).empty()) {
+        return std::nullopt;
     }
     // Two levels, the inner one first: the quoting of the argument itself...
     std::string quoted = "\"";
@@ -99,6 +115,38 @@ std::optional<std::string> quoteExecArgument(std::string_view argument) {
         }
     }
     return result;
+}
+
+DesktopExec desktopExecFor(std::string_view command) {
+    const std::vector<std::string> arguments = splitCommandLine(command);
+    if (arguments.empty() || arguments.front().empty()) {
+        return {{}, "the command names no program"};
+    }
+    const std::string& program = arguments.front();
+    if (const std::string_view why = unstorable(program); !why.empty()) {
+        return {{}, "the desktop cannot start a program whose path " + std::string(why)};
+    }
+    // GLib finds the program by the first word of the line as it stands, before "%%" is read
+    // as "%", and xdg-open never reads it so: no way of writing "%" there reaches both.
+    if (program.find('%') != std::string::npos) {
+        return {{}, "the desktop cannot start a program whose path holds \"%\": " + program};
+    }
+    DesktopExec exec;
+    for (const std::string& argument : arguments) {
+        if (!exec.line.empty()) {
+            exec.line += ' ';
+        }
+        if (argument == "%1" || argument == "%L" || argument == "%l") {
+            exec.line += "%f";
+            continue;
+        }
+        const std::optional<std::string> quoted = quoteExecArgument(argument);
+        if (!quoted) {
+            return {{}, "an argument of the command " + std::string(unstorable(argument))};
+        }
+        exec.line += *quoted;
+    }
+    return exec;
 }
 
 } // namespace vellumo

@@ -13,6 +13,14 @@ namespace vellumo {
 // character: a desktop entry cannot hold those.
 std::optional<std::string> quoteExecArgument(std::string_view argument);
 
+// The Exec value of a desktop entry that runs an association command (a program and its
+// arguments as splitCommandLine reads them), its "%1" becoming the file opened.
+struct DesktopExec {
+    std::string line;    // the value as it must stand in the file; empty when there is a problem
+    std::string problem; // why the desktop could not run the command from a desktop entry
+};
+DesktopExec desktopExecFor(std::string_view command);
+
 // A desktop entry string value as it must stand in the file: '\' doubled, and line breaks and
 // tabs written as \n, \r, \t so that the value stays on its one line.
 std::string escapedDesktopString(std::string_view text);

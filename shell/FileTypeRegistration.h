@@ -11,7 +11,8 @@
 namespace vellumo {
 
 // Raised when an association cannot be written. The text names the key that could not be
-// created, or the value (the unnamed default value, so "") that could not be set.
+// created, or the value (the unnamed default value, so "") that could not be set, followed by
+// why the desktop could not use it when that is known.
 class AssociationError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -30,9 +31,12 @@ std::string openCommandFor(std::string_view executable);
 // writes the extension's key, the file type, its icon and its open command, then notifies the
 // desktop. executablePath is asked afresh for every value that names it.
 //
-// A key that cannot be created, or a value that cannot be set, raises AssociationError: what was
-// written before stays, nothing more is written and the desktop is not notified. A key that was
-// created but cannot be opened again is passed over and the rest goes on.
+// Every value is first put to the store's check: one the desktop could not use raises
+// AssociationError, naming the value and the problem, before anything is written. A key that
+// cannot be created, or a value that cannot be set, raises AssociationError too: nothing more is
+// written, the store takes back what was written before (the error says so when it could not
+// all be taken back) and the desktop is not notified. A key that was created but cannot be
+// opened again is passed over and the rest goes on.
 void registerFileTypes(AssociationStore& store, const std::function<std::string()>& executablePath);
 
 } // namespace vellumo

@@ -14,8 +14,9 @@ inline constexpr char kRegisterQuestionObjectName[] = "registerShellExtensionsQu
 
 // The File menu's "Register Shell Extensions": asks the user in a question box owned by owner,
 // and on Yes makes the program the handler of .nfo, .diz and .asc files in the user's own
-// desktop folders, for the running executable. Any other answer writes nothing. A failed write
-// leaves as AssociationError (a std::runtime_error) for the caller to report.
+// desktop folders, for the running executable. Any other answer writes nothing. A value the
+// desktop could not use, or a failed write, leaves as AssociationError (a std::runtime_error)
+// for the caller to report, with the user's folders as they were.
 void registerShellExtensions(QWidget* owner);
 
 // The same with the store and the executable's path supplied by the caller.

@@ -1,15 +1,12 @@
 #include "shell/XdgAssociationStore.h"
 
 #include "app/ConfigFileIo.h"
-#include "shell/CommandLineQuoting.h"
 #include "shell/DesktopEntryExec.h"
 #include "shell/ExternalProgram.h"
 #include "shell/MimeAppsList.h"
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vellumo {
@@ -33,10 +30,6 @@ std::optional<std::string> currentContents(const fs::path& file) {
         return std::nullopt;
     }
     return std::move(read.bytes);
-}
-
-bool replaceFile(const fs::path& file, std::string_view bytes) {
-    return replaceFileAtomically(file, bytes) == 0;
 }
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {
@@ -193,20 +186,6 @@ std::string renderMimePackage(const std::string& mimeType, const MimePackage& pa
     return xml;
 }
 
-// mkdir -p, new folders being private to the user as the base-directory rules ask.
-bool makeFolders(const fs::path& folder) {
-    std::error_code error;
-    if (fs::is_directory(folder, error)) {
-        return true;
-    }
-    if (folder.has_parent_path() && folder.parent_path() != folder &&
-        !makeFolders(folder.parent_path())) {
-        return false;
-    }
-    return ::mkdir(folder.c_str(), 0700) == 0 ||
-           (errno == EEXIST && fs::is_directory(folder, error));
-}
-
 bool isWritableFolder(const fs::path& folder) {
     std::error_code error;
     return fs::is_directory(folder, error) && ::access(folder.c_str(), W_OK | X_OK) == 0;
@@ -302,6 +281,39 @@ std::vector<fs::path> XdgAssociationStore::foldersOf(const Key& key) const {
     return {};
 }
 
+std::string XdgAssociationStore::problemWithValue(std::string_view path,
+                                                  std::string_view value) const {
+    const std::optional<Key> key = parseKey(path);
+    // A key that is not ours is refused when it is created, as ever.
+    if (!key) {
+        return {};
+    }
+    switch (key->kind) {
+    case KeyKind::Extension:
+        return isValidFileTypeId(value) ? "" : "a MIME package cannot be named after the file type";
+    case KeyKind::FileType:
+        return isStorableText(value) ? "" : "the description is not text a MIME package can hold";
+    case KeyKind::Command:
+        if (!isStorableText(applicationName(key->name))) {
+            return "the program's name is not text a desktop entry can hold";
+        }
+        return desktopExecFor(value).problem;
+    case KeyKind::DefaultIcon:
+    case KeyKind::Shell:
+    case KeyKind::Verb:
+        return {};
+    }
+    return {};
+}
+
+void XdgAssociationStore::beginChanges() {
+    changes_.keep();
+}
+
+bool XdgAssociationStore::undoChanges() {
+    return changes_.revert();
+}
+
 bool XdgAssociationStore::createKey(std::string_view path) {
     const std::optional<Key> key = parseKey(path);
     // Relative folders would land wherever the program happens to run.
@@ -310,8 +322,8 @@ bool XdgAssociationStore::createKey(std::string_view path) {
         return false;
     }
     const std::vector<fs::path> folders = foldersOf(*key);
-    return std::all_of(folders.begin(), folders.end(), [](const fs::path& folder) {
-        return makeFolders(folder) && isWritableFolder(folder);
+    return std::all_of(folders.begin(), folders.end(), [this](const fs::path& folder) {
+        return changes_.makeFolders(folder) && isWritableFolder(folder);
     });
 }
 
@@ -361,7 +373,7 @@ bool XdgAssociationStore::setExtension(std::string_view extension, std::string_v
         package.extensions.end()) {
         package.extensions.emplace_back(extension);
     }
-    return replaceFile(
+    return changes_.replaceFile(
         file, renderMimePackage(mimeTypeFor(fileTypeId), package, !options_.icons.empty()));
 }
 
@@ -377,7 +389,7 @@ bool XdgAssociationStore::setDescription(const std::string& fileTypeId,
     }
     MimePackage package = parseMimePackage(*old);
     package.comment = description;
-    return replaceFile(
+    return changes_.replaceFile(
         file, renderMimePackage(mimeTypeFor(fileTypeId), package, !options_.icons.empty()));
 }
 
@@ -386,38 +398,24 @@ bool XdgAssociationStore::setIcon(const std::string& fileTypeId) {
     const std::string mimeIcon = iconNameOfMimeType(mimeTypeFor(fileTypeId));
     for (const IconImage& icon : options_.icons) {
         const std::string suffix = icon.pixels == 0 ? ".svg" : ".png";
-        if (!replaceFile(iconFolder(icon.pixels, "apps") / (fileTypeId + suffix), icon.bytes) ||
-            !replaceFile(iconFolder(icon.pixels, "mimetypes") / (mimeIcon + suffix), icon.bytes)) {
+        if (!changes_.replaceFile(iconFolder(icon.pixels, "apps") / (fileTypeId + suffix),
+                                  icon.bytes) ||
+            !changes_.replaceFile(iconFolder(icon.pixels, "mimetypes") / (mimeIcon + suffix),
+                                  icon.bytes)) {
             return false;
         }
     }
     return true;
 }
 
-bool XdgAssociationStore::setOpenCommand(const std::string& fileTypeId, std::string_view command) {
-    const std::vector<std::string> arguments = splitCommandLine(command);
-    if (arguments.empty() || arguments.front().empty()) {
-        return false;
-    }
-    std::string exec;
-    for (const std::string& argument : arguments) {
-        if (!exec.empty()) {
-            exec += ' ';
-        }
-        if (argument == "%1" || argument == "%L" || argument == "%l") {
-            exec += "%f";
-            continue;
-        }
-        const std::optional<std::string> quoted = quoteExecArgument(argument);
-        if (!quoted) {
-            return false;
-        }
-        exec += *quoted;
-    }
+std::string XdgAssociationStore::applicationName(const std::string& fileTypeId) const {
+    return options_.applicationName.empty() ? fileTypeId : options_.applicationName;
+}
 
-    const std::string name =
-        options_.applicationName.empty() ? fileTypeId : options_.applicationName;
-    if (!isStorableText(name)) {
+bool XdgAssociationStore::setOpenCommand(const std::string& fileTypeId, std::string_view command) {
+    const DesktopExec exec = desktopExecFor(command);
+    const std::string name = applicationName(fileTypeId);
+    if (!exec.problem.empty() || !isStorableText(name)) {
         return false;
     }
     const std::string mimeType = mimeTypeFor(fileTypeId);
@@ -427,7 +425,7 @@ bool XdgAssociationStore::setOpenCommand(const std::string& fileTypeId, std::str
                         escapedDesktopString(name) +
                         "\n"
                         "Exec=" +
-                        exec + "\n";
+                        exec.line + "\n";
     if (!options_.icons.empty()) {
         entry += "Icon=" + fileTypeId + "\n";
     }
@@ -436,7 +434,7 @@ bool XdgAssociationStore::setOpenCommand(const std::string& fileTypeId, std::str
              "NoDisplay=true\n"
              "Terminal=false\n";
     const std::string desktopId = fileTypeId + ".desktop";
-    if (!replaceFile(applicationsFolder() / desktopId, entry)) {
+    if (!changes_.replaceFile(applicationsFolder() / desktopId, entry)) {
         return false;
     }
 
@@ -446,7 +444,7 @@ bool XdgAssociationStore::setOpenCommand(const std::string& fileTypeId, std::str
     if (!old) {
         return false;
     }
-    return replaceFile(mimeApps, withDefaultApplication(*old, mimeType, desktopId));
+    return changes_.replaceFile(mimeApps, withDefaultApplication(*old, mimeType, desktopId));
 }
 
 void XdgAssociationStore::notifyAssociationsChanged() {

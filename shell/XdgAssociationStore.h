@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/AssociationStore.h"
+#include "shell/RevertibleFileChanges.h"
 #include "shell/XdgFolders.h"
 
 #include <filesystem>
@@ -30,8 +31,11 @@ struct IconImage {
 //                                (its "%1" becoming the file), and the default application for
 //                                the type in <config>/mimeapps.list
 // Creating a key makes the folders its files go to and checks that they take files; each value
-// rewrites its files atomically, and writing the same values again gives the same files. The
-// change notice rebuilds the MIME and desktop-entry caches of those folders.
+// rewrites its files atomically, and writing the same values again gives the same files. Every
+// folder made and file written since beginChanges() is remembered with what it replaced, so that
+// undoChanges() leaves the folders as they were. The check of a value refuses what the desktop
+// cannot read back from these files. The change notice rebuilds the MIME and desktop-entry
+// caches of those folders.
 class XdgAssociationStore : public AssociationStore {
 public:
     using ProgramRunner = std::function<void(const std::vector<std::string>& arguments)>;
@@ -47,6 +51,9 @@ public:
 
     explicit XdgAssociationStore(Options options);
 
+    std::string problemWithValue(std::string_view path, std::string_view value) const override;
+    void beginChanges() override;
+    bool undoChanges() override;
     bool createKey(std::string_view path) override;
     bool openKey(std::string_view path) override;
     bool setDefaultValue(std::string_view path, std::string_view value) override;
@@ -66,12 +73,14 @@ private:
     bool setDescription(const std::string& fileTypeId, std::string_view description);
     bool setIcon(const std::string& fileTypeId);
     bool setOpenCommand(const std::string& fileTypeId, std::string_view command);
+    std::string applicationName(const std::string& fileTypeId) const;
 
     std::filesystem::path mimePackagesFolder() const;
     std::filesystem::path applicationsFolder() const;
     std::filesystem::path iconFolder(int pixels, std::string_view context) const;
 
     Options options_;
+    RevertibleFileChanges changes_;
 };
 
 } // namespace vellumo

@@ -92,19 +92,30 @@ CellLimits cellLimits(const CellGrid& grid, const PictureLimits& limits) {
     const auto cellWidth = static_cast<std::size_t>(std::max(1, grid.cellWidth));
     const auto cellHeight = static_cast<std::size_t>(std::max(1, grid.cellHeight));
     const auto cellPixels = static_cast<std::int64_t>(cellWidth * cellHeight);
+    const auto cellsInBudget =
+        static_cast<std::size_t>(std::max<std::int64_t>(0, limits.maxPixels) / cellPixels);
     CellLimits cells;
-    cells.columns = std::max<std::size_t>(1, static_cast<std::size_t>(limits.maxWidth) / cellWidth);
-    cells.rows = std::max<std::size_t>(1, static_cast<std::size_t>(limits.maxHeight) / cellHeight);
-    // Even one column leaves no room for more rows than the pixel budget allows.
-    cells.rows =
-        std::min(cells.rows, static_cast<std::size_t>(std::max<std::int64_t>(
-                                 1, limits.maxPixels / std::max<std::int64_t>(1, cellPixels))));
+    cells.columns = static_cast<std::size_t>(std::max(0, limits.maxWidth)) / cellWidth;
+    cells.rows = static_cast<std::size_t>(std::max(0, limits.maxHeight)) / cellHeight;
+    // Even one column leaves no room for more rows than the pixel budget allows, nor one row for
+    // more columns.
+    cells.rows = std::min(cells.rows, cellsInBudget);
+    cells.columns = std::min(cells.columns, cellsInBudget);
+    if (cells.rows == 0 || cells.columns == 0) {
+        return {};
+    }
     return cells;
 }
 
 PictureLayout fitPicture(const Document& document, const LineDecoder& decoder, const CellGrid& grid,
                          const PictureLimits& limits) {
     const CellLimits cells = cellLimits(grid, limits);
+    if (cells.rows == 0) {
+        PictureLayout none;
+        none.rows = 0;
+        none.columns = 0;
+        return none;
+    }
     const auto cellPixels = static_cast<std::int64_t>(grid.cellWidth) * grid.cellHeight;
     PictureLayout layout;
     std::size_t rows = 0;
@@ -116,18 +127,16 @@ PictureLayout fitPicture(const Document& document, const LineDecoder& decoder, c
             break;
         }
         decoder.decode(document.line(i), line);
-        std::size_t width = line.column.empty() ? 0 : line.column.back();
-        if (width > cells.columns) {
-            width = cells.columns;
-            layout.columnsLeftOut = true;
-        }
-        const std::size_t wider = std::max(columns, width);
+        const std::size_t width = line.column.empty() ? 0 : line.column.back();
+        const std::size_t wider = std::max(columns, std::min<std::size_t>(width, cells.columns));
         // Within the pixel budget with this line and the width it brings; the first line always.
         if (rows > 0 &&
             static_cast<std::int64_t>((rows + 1) * wider) * cellPixels > limits.maxPixels) {
             layout.stop = PictureLayout::Stop::Size;
             break;
         }
+        // Only a line that is in the picture has columns left out of it.
+        layout.columnsLeftOut = layout.columnsLeftOut || width > cells.columns;
         columns = wider;
         ++rows;
     }
@@ -138,6 +147,9 @@ PictureLayout fitPicture(const Document& document, const LineDecoder& decoder, c
 
 PngRowEncoder::File drawPicture(const ArtPainter& painter, const Document& document,
                                 const LineDecoder& decoder, const PictureLayout& layout) {
+    if (layout.rows == 0 || layout.columns == 0) {
+        return {};
+    }
     // One line is decoded at a time: the painter is done with a line before it asks for the
     // next, so memory stays at one line whatever the picture's size.
     DecodedLine scratch;

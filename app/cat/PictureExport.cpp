@@ -52,6 +52,18 @@ int exportPicture(const CatOptions& options) {
     const CellGrid& grid = painter.grid();
     const PictureLimits limits;
     const CellLimits cells = cellLimits(grid, limits);
+    const std::string fewer = " (a smaller --font-size fits more)";
+    if (cells.rows == 0) {
+        const bool bySide = grid.cellWidth > limits.maxWidth || grid.cellHeight > limits.maxHeight;
+        complain("no picture: one character cell of " + std::to_string(grid.cellWidth) + " x " +
+                 std::to_string(grid.cellHeight) + " pixels does not fit, as " +
+                 (bySide
+                      ? "a picture is at most " + std::to_string(limits.maxWidth) + " x " +
+                            std::to_string(limits.maxHeight) + " pixels"
+                      : "a picture has at most " + std::to_string(limits.maxPixels) + " pixels") +
+                 " (a smaller --font-size or --scale fits)");
+        return 1;
+    }
 
     // Only what can show is kept: the rows that fit, of each line the bytes that can fill the
     // columns that fit, and in all the bytes that can fill the cells the picture may have (a
@@ -94,7 +106,6 @@ int exportPicture(const CatOptions& options) {
         return 1;
     }
 
-    const std::string fewer = " (a smaller --font-size fits more)";
     const bool moreLines = layout.stop != PictureLayout::Stop::None || excerpt.moreText;
     if (moreLines) {
         const bool byHeight = layout.stop == PictureLayout::Stop::Height ||

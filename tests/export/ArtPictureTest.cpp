@@ -63,6 +63,8 @@ class ArtPictureTest : public QObject {
 private slots:
     void layoutFitsTheLimits_data();
     void layoutFitsTheLimits();
+    void largeCellsFillThePictureToItsSides();
+    void noCellsNoPicture();
     void pictureIsThePaintersOwnDrawing_data();
     void pictureIsThePaintersOwnDrawing();
     void bandsMakeOnePicture_data();
@@ -112,6 +114,60 @@ void ArtPictureTest::layoutFitsTheLimits_data() {
     QTest::newRow("a wider line that breaks the budget is left out")
         << QByteArray("ab\nabcdefgh\nab") << 255 << 32767 << 32767 << qint64{200 * 12} << 1 << 2
         << size << false;
+    // Its columns beyond the width are not in the picture, so none were cut from it.
+    QTest::newRow("a line left out cuts no columns")
+        << QByteArray("ab\nabcdefghijklmno") << 255 << 100 << 32767 << qint64{200 * 12} << 1 << 2
+        << size << false;
+    QTest::newRow("a line in the picture has its columns cut")
+        << QByteArray("ab\nabcdefghijklmno") << 255 << 100 << 32767 << qint64{200 * 20} << 2 << 10
+        << none << true;
+    QTest::newRow("no picture when a cell is wider than the largest")
+        << QByteArray("ab") << 255 << 9 << 32767 << plenty << 0 << 0 << none << false;
+    QTest::newRow("no picture when a cell is taller than the largest")
+        << QByteArray("ab") << 255 << 32767 << 19 << plenty << 0 << 0 << none << false;
+    QTest::newRow("no picture when a cell has more pixels than the largest")
+        << QByteArray("ab") << 255 << 32767 << 32767 << qint64{199} << 0 << 0 << none << false;
+    QTest::newRow("a first line wider than the budget is cut to it")
+        << QByteArray("abcdefgh\nab") << 255 << 32767 << 32767 << qint64{200 * 5} << 1 << 5 << size
+        << true;
+    QTest::newRow("one cell just fits")
+        << QByteArray("ab\ncd") << 255 << 10 << 20 << qint64{200} << 1 << 1 << height << true;
+}
+
+// At the largest font and four device pixels a point a cell is 1284 x 2482 pixels: the picture
+// holds whole cells up to the largest width and height, however few lines that is and whatever
+// the first line holds.
+void ArtPictureTest::largeCellsFillThePictureToItsSides() {
+    CellGrid grid;
+    grid.cellWidth = 1284;
+    grid.cellHeight = 2482;
+    std::string art = "\r\n";
+    for (int i = 0; i < 20; ++i) {
+        art += std::string(30, '\xDB') + "\r\n";
+    }
+    const auto decoder = makeLineDecoder(kOemCharset);
+    const PictureLayout layout = fitPicture(documentOf(art), *decoder, grid, PictureLimits{});
+    QCOMPARE(layout.rows, std::size_t{32767 / 2482});
+    QCOMPARE(layout.columns, std::size_t{32767 / 1284});
+    QCOMPARE(layout.stop, PictureLayout::Stop::Height);
+    QVERIFY(layout.columnsLeftOut);
+
+    const PictureLayout twoLines =
+        fitPicture(documentOf("\r\n" + std::string(30, '\xDB')), *decoder, grid, PictureLimits{});
+    QCOMPARE(twoLines.rows, std::size_t{2});
+    QCOMPARE(twoLines.columns, std::size_t{32767 / 1284});
+    QCOMPARE(twoLines.stop, PictureLayout::Stop::None);
+    QVERIFY(twoLines.columnsLeftOut);
+}
+
+// A layout without cells makes no picture.
+void ArtPictureTest::noCellsNoPicture() {
+    const ArtPainter painter({artFont(8), kAquaText, kNavyBackground}, 1.0);
+    const auto decoder = makeLineDecoder(kOemCharset);
+    PictureLayout none;
+    none.rows = 0;
+    none.columns = 0;
+    QVERIFY(drawPicture(painter, documentOf("ab"), *decoder, none).empty());
 }
 
 void ArtPictureTest::layoutFitsTheLimits() {

@@ -96,6 +96,7 @@ private slots:
     void pictureErrorsLeaveNoFile();
     void absurdSizesAreCappedWithAMessage_data();
     void absurdSizesAreCappedWithAMessage();
+    void largeCellsShowTheArtThatFits();
     void missingPictureExportIsReported();
     void pictureWithoutThePlatformPluginFolder_data();
     void pictureWithoutThePlatformPluginFolder();
@@ -285,6 +286,46 @@ void PictureExportTest::absurdSizesAreCappedWithAMessage() {
         QVERIFY(result.error.contains(QString("first %1 lines").arg(32767 / grid.cellHeight)));
     } else {
         QCOMPARE(picture.width(), 32767 / grid.cellWidth * grid.cellWidth);
+    }
+}
+
+// At the largest font and four device pixels a point, a blank line and a line of full blocks
+// wider than the largest picture: the picture is the blank row and the blocks that fit, whole
+// cells up to the largest width, and the one message says that columns were left out.
+void PictureExportTest::largeCellsShowTheArtThatFits() {
+    const TempFolder folder;
+    const auto input = folder.write("art.nfo", "\r\n" + std::string(30, '\xDB') + "\r\n");
+    const Run result = run(VELLUMO_CAT_BINARY, {"--png", qpath(folder / "art.png"), "--font-size",
+                                                "400", "--scale", "4", qpath(input)});
+    QCOMPARE(result.status, 0);
+    const ArtPainter art({artFont(400), kAquaText, kNavyBackground}, 4.0);
+    const CellGrid& grid = art.grid();
+    const int columns = 32767 / grid.cellWidth;
+    QCOMPARE(result.error, QString("vellumo-cat: the picture shows the first %1 columns of the "
+                                   "longer lines: a picture is at most 32767 pixels wide (a "
+                                   "smaller --font-size fits more)\n")
+                               .arg(columns));
+
+    // A byte a pixel, past the reader's usual limit: the picture is large.
+    const int usualLimit = QImageReader::allocationLimit();
+    QImageReader::setAllocationLimit(0);
+    QImageReader reader(qpath(folder / "art.png"), "png");
+    const QImage picture = reader.read();
+    QImageReader::setAllocationLimit(usualLimit);
+    QCOMPARE(picture.format(), QImage::Format_Indexed8);
+    QCOMPARE(picture.size(), QSize(columns * grid.cellWidth, 2 * grid.cellHeight));
+    // Full blocks fill their cells to the edges: the blank row is all background, the row of
+    // blocks all text colour.
+    const QList<QRgb> colours = picture.colorTable();
+    for (int y = 0; y < picture.height(); ++y) {
+        const QRgb expected = y < grid.cellHeight ? kNavyBackground.rgb() : kAquaText.rgb();
+        const uchar* row = picture.constScanLine(y);
+        for (int x = 0; x < picture.width(); ++x) {
+            if (colours[row[x]] != expected) {
+                QFAIL(qPrintable(
+                    QString("pixel %1, %2 is %3").arg(x).arg(y).arg(colours[row[x]], 8, 16)));
+            }
+        }
     }
 }
 

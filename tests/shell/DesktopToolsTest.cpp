@@ -69,6 +69,44 @@ bool toolExists(const std::string& name) {
     return runProgramQuietly({"sh", "-c", "command -v \"$0\"", name}) == 0;
 }
 
+// Only what the tools need, and no trace of the desktop this test happens to run on unless one
+// is given.
+std::vector<std::string> toolEnvironment(const fs::path& home, const fs::path& data,
+                                         const fs::path& config, const std::string& desktop = "") {
+    const char* path = std::getenv("PATH");
+    std::vector<std::string> environment = {
+        "PATH=" + std::string(path != nullptr ? path : "/usr/bin:/bin"),
+        "HOME=" + home.string(),
+        "XDG_DATA_HOME=" + data.string(),
+        "XDG_CONFIG_HOME=" + config.string(),
+        "XDG_DATA_DIRS=/usr/local/share:/usr/share",
+        "XDG_CONFIG_DIRS=/etc/xdg",
+        "LC_ALL=C.UTF-8"};
+    if (!desktop.empty()) {
+        environment.push_back("XDG_CURRENT_DESKTOP=" + desktop);
+    }
+    return environment;
+}
+
+// A stand-in for the program at `executable` that notes in `received` how many arguments it was
+// started with and the first one. The note is written whole under another name first, so that
+// it is never seen half done.
+void writeStandIn(const fs::path& executable, const fs::path& received) {
+    const std::string note = "'" + received.string() + "'";
+    writeFile(executable, "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > " + note + ".part && mv " +
+                              note + ".part " + note + "\n");
+    fs::permissions(executable, fs::perms::owner_all);
+}
+
+// What the stand-in noted, once it has: it runs on its own once launched, so this only waits for
+// it to have written.
+std::string receivedNote(const fs::path& received) {
+    for (int tries = 0; tries < 600 && !fs::exists(received); ++tries) {
+        ::usleep(50'000);
+    }
+    return fs::exists(received) ? testing::readFile(received) : "(nothing received)";
+}
+
 std::string trimmed(std::string text) {
     while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) {
         text.pop_back();
@@ -95,11 +133,7 @@ protected:
             }
         }
         fs::create_directories(home);
-        // Written whole under another name first, so that it is never seen half done.
-        const std::string note = "'" + received.string() + "'";
-        writeFile(executable, "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > " + note + ".part && mv " +
-                                  note + ".part " + note + "\n");
-        fs::permissions(executable, fs::perms::owner_all);
+        writeStandIn(executable, received);
         XdgAssociationStore store({XdgFolders{data, config}, "Vellumo", {{16, "png"}}, {}});
         registerFileTypes(store, [this] { return executable.string(); });
         // Text art as DOS drew it: box lines in code page 437 and CR LF line ends.
@@ -112,19 +146,7 @@ protected:
     // Only what the tools need, and no trace of the desktop this test happens to run on
     // unless one is given.
     std::vector<std::string> environment(const std::string& desktop = "") const {
-        const char* path = std::getenv("PATH");
-        std::vector<std::string> environment = {
-            "PATH=" + std::string(path != nullptr ? path : "/usr/bin:/bin"),
-            "HOME=" + home.string(),
-            "XDG_DATA_HOME=" + data.string(),
-            "XDG_CONFIG_HOME=" + config.string(),
-            "XDG_DATA_DIRS=/usr/local/share:/usr/share",
-            "XDG_CONFIG_DIRS=/etc/xdg",
-            "LC_ALL=C.UTF-8"};
-        if (!desktop.empty()) {
-            environment.push_back("XDG_CURRENT_DESKTOP=" + desktop);
-        }
-        return environment;
+        return toolEnvironment(home, data, config, desktop);
     }
 
     Outcome xdgMime(const std::vector<std::string>& arguments, const std::string& desktop = "") {
@@ -173,10 +195,10 @@ void expectValid(const fs::path& entry) {
 TEST_F(DesktopTools, TheDesktopEntryValidates) {
     expectValid(data / "applications/Tarnik_Vellumo.desktop");
 
-    // A percent sign in the path too, and a line break.
+    // A line break in the path too.
     const fs::path other = temp.path() / "other";
     XdgAssociationStore store({XdgFolders{other / "data", other / "config"}, "Vellumo", {}, {}});
-    registerFileTypes(store, [] { return std::string("/opt/100% sure\n/vellumo"); });
+    registerFileTypes(store, [] { return std::string("/opt/100 sure\n/vellumo"); });
     expectValid(other / "data/applications/Tarnik_Vellumo.desktop");
 }
 
@@ -191,12 +213,70 @@ TEST_F(DesktopTools, OpeningAFileStartsTheProgramWithItsPathAsTheOnlyArgument) {
         {"gio", "launch", (data / "applications/Tarnik_Vellumo.desktop").string(), art.string()},
         environment());
     ASSERT_EQ(outcome.status, 0) << outcome.output;
-    // The program runs on its own once launched; this only waits for it to have written.
-    for (int tries = 0; tries < 600 && !fs::exists(received); ++tries) {
-        ::usleep(50'000);
-    }
-    EXPECT_EQ(testing::readFile(received), "1\n" + art.string() + "\n");
+    EXPECT_EQ(receivedNote(received), "1\n" + art.string() + "\n");
 }
+
+// A program in a folder whose name is as awkward as the file system allows: the registration
+// either refuses it with an error before writing anything, or writes an entry that validates and
+// that GLib launches with the file - never one that the desktop cannot use.
+struct ProgramFolderCase {
+    const char* name;
+    std::string folder;
+    bool refused;
+};
+
+class ProgramFolder : public ::testing::TestWithParam<ProgramFolderCase> {};
+
+TEST_P(ProgramFolder, IsRefusedOrLaunchedWithTheFile) {
+    for (const char* tool : {"gio", "desktop-file-validate"}) {
+        if (!toolExists(tool)) {
+            GTEST_SKIP() << tool << " is not installed";
+        }
+    }
+    const TempFolder temp;
+    const fs::path data = temp.path() / "data";
+    const fs::path config = temp.path() / "config";
+    const fs::path received = temp.path() / "received";
+    const fs::path executable = temp.path() / GetParam().folder / "vellumo";
+    writeStandIn(executable, received);
+    const fs::path art = temp.path() / "art.nfo";
+    writeFile(art, "art\r\n");
+
+    XdgAssociationStore store({XdgFolders{data, config}, "Vellumo", {}, {}});
+    bool refused = false;
+    try {
+        registerFileTypes(store, [&executable] { return executable.string(); });
+    } catch (const AssociationError& error) {
+        refused = true;
+        EXPECT_FALSE(fs::exists(data)) << error.what();
+        EXPECT_FALSE(fs::exists(config)) << error.what();
+    }
+    ASSERT_EQ(refused, GetParam().refused);
+    if (refused) {
+        return;
+    }
+    const fs::path entry = data / "applications/Tarnik_Vellumo.desktop";
+    expectValid(entry);
+    const Outcome outcome = capture({"gio", "launch", entry.string(), art.string()},
+                                    toolEnvironment(temp.path(), data, config));
+    ASSERT_EQ(outcome.status, 0) << outcome.output;
+    EXPECT_EQ(receivedNote(received), "1\n" + art.string() + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, ProgramFolder,
+    ::testing::Values(
+        ProgramFolderCase{"Plain", "bin", false}, ProgramFolderCase{"Blanks", " My Apps ", false},
+        ProgramFolderCase{"ShellCharacters",
+                          "a $HOME \"q\" \\b `id` 'x' & | ; < > ~ * ? # ( ) =[x]", false},
+        ProgramFolderCase{"LineBreaksAndTab", "line\nbreak\ttab\rreturn", false},
+        ProgramFolderCase{"TrailingBackslash", "dir\\", false},
+        ProgramFolderCase{"Unicode", "caf\xc3\xa9 \xe2\x98\x83", false},
+        // GLib finds the program by the Exec line's first word before "%%" is read as "%".
+        ProgramFolderCase{"Percent", "100% sure", true}, ProgramFolderCase{"FieldCode", "%f", true},
+        ProgramFolderCase{"Latin1", "caf\xe9", true},
+        ProgramFolderCase{"ControlCharacter", "a\x01z", true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DesktopTools, TheCachesWereRebuilt) {
     EXPECT_TRUE(fs::exists(data / "mime/mime.cache"));

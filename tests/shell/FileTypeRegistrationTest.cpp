@@ -3,6 +3,7 @@
 #include "RecordingStore.h"
 #include "shell/CommandLineQuoting.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace vellumo {
@@ -44,6 +45,27 @@ TEST(FileTypeRegistration, WritesTheFourValuesPerExtensionInOrderThenNotifies) {
     RecordingStore store;
     registerFileTypes(store, [] { return std::string("/opt/vellumo/bin/vellumo"); });
     EXPECT_EQ(store.calls, fullRun("/opt/vellumo/bin/vellumo"));
+}
+
+// Every value the full run writes, as the store's check sees it.
+std::vector<std::string> checksOf(const std::vector<std::string>& run) {
+    std::vector<std::string> checks;
+    for (const std::string& call : run) {
+        if (call.starts_with("set ")) {
+            checks.push_back("check " + call.substr(4));
+        }
+    }
+    return checks;
+}
+
+TEST(FileTypeRegistration, ChecksEveryValueBeforeTheFirstWriteThenWritesThemAsOneChange) {
+    RecordingStore store;
+    registerFileTypes(store, [] { return std::string("/opt/vellumo/bin/vellumo"); });
+    const std::vector<std::string> run = fullRun("/opt/vellumo/bin/vellumo");
+    std::vector<std::string> expected = checksOf(run);
+    expected.push_back("begin");
+    expected.insert(expected.end(), run.begin(), run.end());
+    EXPECT_EQ(store.history, expected);
 }
 
 TEST(FileTypeRegistration, AsksForTheExecutableAfreshForEveryValueNamingIt) {
@@ -113,7 +135,7 @@ struct FailureCase {
 
 class RegistrationFailure : public ::testing::TestWithParam<FailureCase> {};
 
-TEST_P(RegistrationFailure, StopsAtTheFailingWriteKeepsEarlierOnesAndDoesNotNotify) {
+TEST_P(RegistrationFailure, StopsAtTheFailingWriteTakesBackEarlierOnesAndDoesNotNotify) {
     const FailureCase& c = GetParam();
     RecordingStore store;
     int seen = 0;
@@ -137,7 +159,67 @@ TEST_P(RegistrationFailure, StopsAtTheFailingWriteKeepsEarlierOnesAndDoesNotNoti
     }
     ASSERT_LT(end, full.size());
     EXPECT_EQ(store.calls, std::vector<std::string>(full.begin(), full.begin() + end + 1));
+    // What was written before the failing call is taken back, once, after it.
+    EXPECT_EQ(store.history.back(), "undo");
+    EXPECT_EQ(std::count(store.history.begin(), store.history.end(), "undo"), 1);
 }
+
+TEST(FileTypeRegistration, SaysSoWhenWhatWasWrittenCouldNotAllBeTakenBack) {
+    RecordingStore store;
+    store.failWhen = [](const std::string& operation, std::string_view key) {
+        return operation == "set" && key == kCommand;
+    };
+    store.undoSucceeds = false;
+    try {
+        registerFileTypes(store, [] { return std::string("/usr/bin/vellumo"); });
+        FAIL() << "no error raised";
+    } catch (const AssociationError& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "Cannot set value \"\" of key \"" + kCommand +
+                      "\" (and what was written before it could not all be taken back)");
+    }
+    EXPECT_EQ(store.history.back(), "undo");
+}
+
+// A value the store's check finds the desktop could not use.
+struct ProblemCase {
+    const char* name;
+    std::string key;
+    std::string message;
+};
+
+class ProblemBeforeWriting : public ::testing::TestWithParam<ProblemCase> {};
+
+TEST_P(ProblemBeforeWriting, IsReportedWithTheValueAndNothingIsWritten) {
+    const ProblemCase& c = GetParam();
+    RecordingStore store;
+    store.problemWith = [&c](std::string_view key, std::string_view) {
+        return key == c.key ? std::string("the desktop cannot use it") : std::string();
+    };
+    try {
+        registerFileTypes(store, [] { return std::string("/usr/bin/vellumo"); });
+        FAIL() << "no error raised";
+    } catch (const AssociationError& error) {
+        EXPECT_EQ(std::string(error.what()), c.message);
+    }
+    EXPECT_TRUE(store.calls.empty());
+    EXPECT_EQ(std::count(store.history.begin(), store.history.end(), "begin"), 0);
+    ASSERT_FALSE(store.history.empty());
+    EXPECT_TRUE(store.history.back().starts_with("check " + c.key + " = ")) << store.history.back();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, ProblemBeforeWriting,
+    ::testing::Values(
+        ProblemCase{"Extension", ".diz",
+                    R"(Cannot set value "" of key ".diz": the desktop cannot use it)"},
+        ProblemCase{"LastExtension", ".asc",
+                    R"(Cannot set value "" of key ".asc": the desktop cannot use it)"},
+        ProblemCase{
+            "Command", kCommand,
+            R"(Cannot set value "" of key "Tarnik_Vellumo\shell\Open with Vellumo\command": )"
+            "the desktop cannot use it"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     Writes, RegistrationFailure,
@@ -182,6 +264,7 @@ TEST_P(UnopenableKey, IsPassedOverSilentlyAndTheRestStillHappens) {
     EXPECT_EQ(fullRun("/usr/bin/vellumo").size() - expected.size(),
               static_cast<std::size_t>(c.skippedWrites));
     EXPECT_EQ(store.calls.back(), "notify");
+    EXPECT_EQ(std::count(store.history.begin(), store.history.end(), "undo"), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, UnopenableKey,

@@ -37,4 +37,24 @@ std::map<std::string, std::string> snapshot(const std::filesystem::path& folder)
     return files;
 }
 
+std::map<std::string, std::string> snapshotWithFolders(const std::filesystem::path& folder) {
+    namespace fs = std::filesystem;
+    std::map<std::string, std::string> entries;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        const std::string name = fs::relative(entry.path(), folder).string();
+        const auto permissions = static_cast<unsigned>(entry.symlink_status().permissions());
+        std::ostringstream described;
+        described << std::oct << permissions << ' ';
+        if (entry.is_symlink()) {
+            described << "-> " << fs::read_symlink(entry.path()).string();
+        } else if (entry.is_directory()) {
+            described << "folder";
+        } else if (entry.is_regular_file()) {
+            described << readFile(entry.path());
+        }
+        entries[name] = described.str();
+    }
+    return entries;
+}
+
 } // namespace vellumo::testing

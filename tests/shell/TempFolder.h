@@ -40,4 +40,8 @@ void writeFile(const std::filesystem::path& path, const std::string& bytes);
 // link's bytes being "-> target").
 std::map<std::string, std::string> snapshot(const std::filesystem::path& folder);
 
+// The same with the folders too (their bytes being "folder"), and each entry's permission bits
+// in octal before its bytes.
+std::map<std::string, std::string> snapshotWithFolders(const std::filesystem::path& folder);
+
 } // namespace vellumo::testing

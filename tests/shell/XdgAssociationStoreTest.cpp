@@ -131,6 +131,50 @@ TEST_F(XdgStoreTest, KeepsEveryOtherLineOfTheUsersMimeappsList) {
     EXPECT_EQ(readFile(config / "mimeapps.list"), after);
 }
 
+// A list the user keeps, in whatever line ends their editor writes, and the list after one
+// registration.
+struct UsersListCase {
+    const char* name;
+    std::string before;
+    std::string after;
+};
+
+class UsersMimeappsList : public XdgStoreTest,
+                          public ::testing::WithParamInterface<UsersListCase> {};
+
+TEST_P(UsersMimeappsList, GetsOurDefaultInItsOwnLineEndsAndWritingAgainChangesNothing) {
+    writeFile(config / "mimeapps.list", GetParam().before);
+    registerWith("/usr/bin/vellumo");
+    EXPECT_EQ(readFile(config / "mimeapps.list"), GetParam().after);
+
+    XdgAssociationStore store = makeStore();
+    ASSERT_TRUE(store.setDefaultValue(kCommandKey, "/usr/bin/vellumo \"%1\""));
+    EXPECT_EQ(readFile(config / "mimeapps.list"), GetParam().after);
+    registerWith("/usr/bin/vellumo");
+    EXPECT_EQ(readFile(config / "mimeapps.list"), GetParam().after);
+}
+
+const std::string kOurDefault = "text/x-tarnik-vellumo=Tarnik_Vellumo.desktop";
+
+INSTANTIATE_TEST_SUITE_P(
+    LineEnds, UsersMimeappsList,
+    ::testing::Values(
+        UsersListCase{"LineFeeds", "[Default Applications]\nimage/png=eog.desktop\n",
+                      "[Default Applications]\nimage/png=eog.desktop\n" + kOurDefault + "\n"},
+        UsersListCase{"CrLf", "[Default Applications]\r\nimage/png=eog.desktop\r\n",
+                      "[Default Applications]\r\nimage/png=eog.desktop\r\n" + kOurDefault + "\r\n"},
+        UsersListCase{"CrLfWithoutTheLastLineFeed",
+                      "[Added Associations]\r\n[Default Applications]\r",
+                      "[Added Associations]\r\n[Default Applications]\r\n" + kOurDefault + "\r\n"},
+        UsersListCase{"GroupLineInCrLfWithoutTheLastLineFeed",
+                      "[Added Associations]\n[Default Applications]\r",
+                      "[Added Associations]\n[Default Applications]\r\n" + kOurDefault + "\n"},
+        UsersListCase{"CarriageReturns", "[Default Applications]\rimage/png=eog.desktop\r",
+                      "[Default Applications]\rimage/png=eog.desktop\r" + kOurDefault + "\r"},
+        UsersListCase{"OnlyTheGroupEndingInACarriageReturn", "[Default Applications]\r",
+                      "[Default Applications]\r" + kOurDefault + "\r"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(XdgStoreTest, AListThatIsALinkStaysALinkAndItsTargetIsUpdated) {
     writeFile(temp.path() / "dotfiles/mimeapps.list",
               "[Default Applications]\nimage/png=eog.desktop\n");
@@ -151,84 +195,81 @@ TEST_F(XdgStoreTest, AnExistingIconCacheIsRebuiltToo) {
                                                 (data / "icons/hicolor").string()}));
 }
 
-// Something in the user's folders that stops a write; the registration must fail with the
-// message, keep what was written before and not notify.
+// Something in the user's folders that stops a write, put in place of whatever is there; the
+// registration must fail with the message, leave the folders as they were and not notify.
 struct BlockedCase {
     const char* name;
-    std::function<void(const fs::path& data, const fs::path& config)> block;
+    std::string blocked; // relative to the temporary folder
+    bool byAFolder;      // else by a file
     std::string message;
-    std::vector<std::string> keptFiles; // relative to the temporary folder
 };
 
-class BlockedWrite : public XdgStoreTest, public ::testing::WithParamInterface<BlockedCase> {};
+class BlockedWrite : public XdgStoreTest, public ::testing::WithParamInterface<BlockedCase> {
+protected:
+    void block() {
+        const fs::path blocked = temp.path() / GetParam().blocked;
+        fs::remove_all(blocked);
+        if (GetParam().byAFolder) {
+            fs::create_directories(blocked);
+        } else {
+            writeFile(blocked, "x");
+        }
+    }
 
-TEST_P(BlockedWrite, FailsWithTheMessageAndWritesNothingMoreNorNotifies) {
-    const BlockedCase& c = GetParam();
-    c.block(data, config);
-    const auto before = snapshot(temp.path());
-    try {
-        registerWith("/usr/bin/vellumo");
-        FAIL() << "no error raised";
-    } catch (const AssociationError& error) {
-        EXPECT_EQ(std::string(error.what()), c.message);
+    void expectFailureLeavingTheFoldersAsTheyWere() {
+        const auto before = testing::snapshotWithFolders(temp.path());
+        try {
+            registerWith("/usr/bin/vellumo");
+            FAIL() << "no error raised";
+        } catch (const AssociationError& error) {
+            EXPECT_EQ(std::string(error.what()), GetParam().message);
+        }
+        EXPECT_TRUE(ran.empty());
+        EXPECT_EQ(testing::snapshotWithFolders(temp.path()), before);
     }
-    EXPECT_TRUE(ran.empty());
-    auto after = snapshot(temp.path());
-    for (const std::string& kept : c.keptFiles) {
-        EXPECT_EQ(after.erase(kept), 1u) << kept;
-    }
-    EXPECT_EQ(after, before);
+};
+
+TEST_P(BlockedWrite, FailsWithTheMessageAndLeavesNewFoldersAsTheyWere) {
+    block();
+    expectFailureLeavingTheFoldersAsTheyWere();
+}
+
+// The files of an earlier registration, for another executable with other icons and with
+// permissions of their own, and the user's list of defaults: whatever the failed registration
+// replaced goes back as it was.
+TEST_P(BlockedWrite, FailsWithTheMessageAndPutsBackWhatItReplaced) {
+    XdgAssociationStore earlier = makeStore({{16, "old-16"}, {48, "old-48"}, {0, "<old/>"}});
+    writeFile(config / "mimeapps.list", "[Default Applications]\r\nimage/png=eog.desktop\r\n");
+    registerFileTypes(earlier, [] { return std::string("/opt/old/vellumo"); });
+    fs::permissions(data / "applications/Tarnik_Vellumo.desktop", fs::perms::owner_read);
+    fs::permissions(data / "mime/packages/Tarnik_Vellumo.xml",
+                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    ran.clear();
+    block();
+    expectFailureLeavingTheFoldersAsTheyWere();
 }
 
 const std::string kSetCommandFailed =
     "Cannot set value \"\" of key \"Tarnik_Vellumo\\shell\\Open with Vellumo\\command\"";
-const std::vector<std::string> kFilesBeforeTheCommand = {
-    "data/mime/packages/Tarnik_Vellumo.xml",
-    "data/icons/hicolor/16x16/apps/Tarnik_Vellumo.png",
-    "data/icons/hicolor/16x16/mimetypes/text-x-tarnik-vellumo.png",
-    "data/icons/hicolor/48x48/apps/Tarnik_Vellumo.png",
-    "data/icons/hicolor/48x48/mimetypes/text-x-tarnik-vellumo.png",
-    "data/icons/hicolor/scalable/apps/Tarnik_Vellumo.svg",
-    "data/icons/hicolor/scalable/mimetypes/text-x-tarnik-vellumo.svg"};
 
 INSTANTIATE_TEST_SUITE_P(
     Folders, BlockedWrite,
     ::testing::Values(
-        BlockedCase{"DataFolderIsAFile",
-                    [](const fs::path& data, const fs::path&) { writeFile(data, "x"); },
-                    R"(Cannot create key ".diz")",
-                    {}},
-        BlockedCase{
-            "PackagesFolderIsAFile",
-            [](const fs::path& data, const fs::path&) { writeFile(data / "mime/packages", "x"); },
-            R"(Cannot create key ".diz")",
-            {}},
-        BlockedCase{"PackageFileIsAFolder",
-                    [](const fs::path& data, const fs::path&) {
-                        fs::create_directories(data / "mime/packages/Tarnik_Vellumo.xml");
-                    },
-                    R"(Cannot set value "" of key ".diz")",
-                    {}},
-        BlockedCase{"IconFolderIsAFile",
-                    [](const fs::path& data, const fs::path&) {
-                        writeFile(data / "icons/hicolor/48x48", "x");
-                    },
-                    R"(Cannot create key "Tarnik_Vellumo\DefaultIcon")",
-                    {"data/mime/packages/Tarnik_Vellumo.xml"}},
-        BlockedCase{"ConfigFolderIsAFile",
-                    [](const fs::path&, const fs::path& config) { writeFile(config, "x"); },
-                    R"(Cannot create key "Tarnik_Vellumo\shell\Open with Vellumo\command")",
-                    kFilesBeforeTheCommand},
-        BlockedCase{"MimeappsListIsAFolder",
-                    [](const fs::path&, const fs::path& config) {
-                        fs::create_directories(config / "mimeapps.list");
-                    },
-                    kSetCommandFailed,
-                    [] {
-                        auto files = kFilesBeforeTheCommand;
-                        files.push_back("data/applications/Tarnik_Vellumo.desktop");
-                        return files;
-                    }()}),
+        BlockedCase{"DataFolderIsAFile", "data", false, R"(Cannot create key ".diz")"},
+        BlockedCase{"PackagesFolderIsAFile", "data/mime/packages", false,
+                    R"(Cannot create key ".diz")"},
+        BlockedCase{"PackageFileIsAFolder", "data/mime/packages/Tarnik_Vellumo.xml", true,
+                    R"(Cannot set value "" of key ".diz")"},
+        BlockedCase{"IconFolderIsAFile", "data/icons/hicolor/48x48", false,
+                    R"(Cannot create key "Tarnik_Vellumo\DefaultIcon")"},
+        BlockedCase{"SecondIconIsAFolder",
+                    "data/icons/hicolor/48x48/mimetypes/text-x-tarnik-vellumo.png", true,
+                    R"(Cannot set value "" of key "Tarnik_Vellumo\DefaultIcon")"},
+        BlockedCase{"ApplicationsFolderIsAFile", "data/applications", false,
+                    R"(Cannot create key "Tarnik_Vellumo\shell\Open with Vellumo\command")"},
+        BlockedCase{"ConfigFolderIsAFile", "config", false,
+                    R"(Cannot create key "Tarnik_Vellumo\shell\Open with Vellumo\command")"},
+        BlockedCase{"MimeappsListIsAFolder", "config/mimeapps.list", true, kSetCommandFailed}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(XdgStoreTest, RelativeFoldersAreRefused) {
@@ -273,8 +314,8 @@ TEST_P(ExecutablePath, ComesBackExactlyFromTheExecLine) {
 
 INSTANTIATE_TEST_SUITE_P(Paths, ExecutablePath,
                          ::testing::Values("/usr/bin/vellumo", "/home/me/My Apps/vellumo",
-                                           "/tmp/a $HOME \"q\" \\b `id` 100%/vellumo",
-                                           "/tmp/%f%%u/%/vellumo", "/tmp/line\nbreak\ttab\r/v",
+                                           "/tmp/a $HOME \"q\" \\b `id` 100/vellumo",
+                                           "/tmp/f u/vellumo", "/tmp/line\nbreak\ttab\r/v",
                                            "/tmp/'s' & | ; < > ~ * ? # ( ) =[x]/v",
                                            "/tmp/trailing\\", "/tmp/\\\\\\$/v",
                                            "/tmp/caf\xc3\xa9 \xe2\x98\x83/vellumo"));
@@ -282,29 +323,41 @@ INSTANTIATE_TEST_SUITE_P(Paths, ExecutablePath,
 struct UnstorablePathCase {
     const char* name;
     std::string exe;
+    std::string problem;
 };
 
 class UnstorablePath : public XdgStoreTest,
                        public ::testing::WithParamInterface<UnstorablePathCase> {};
 
-TEST_P(UnstorablePath, IsRefusedWithAnErrorRatherThanWrittenWrong) {
+TEST_P(UnstorablePath, IsRefusedWithTheProblemBeforeAnythingIsWritten) {
     try {
         registerWith(GetParam().exe);
         FAIL() << "no error raised";
     } catch (const AssociationError& error) {
-        EXPECT_EQ(std::string(error.what()), kSetCommandFailed);
+        EXPECT_EQ(std::string(error.what()), kSetCommandFailed + ": " + GetParam().problem);
     }
-    EXPECT_FALSE(fs::exists(data / "applications/Tarnik_Vellumo.desktop"));
-    EXPECT_FALSE(fs::exists(config / "mimeapps.list"));
+    EXPECT_TRUE(testing::snapshotWithFolders(temp.path()).empty());
+    EXPECT_TRUE(ran.empty());
 }
+
+const std::string kNotUtf8 = "the desktop cannot start a program whose path is not valid UTF-8";
+const std::string kPercent = "the desktop cannot start a program whose path holds \"%\": ";
 
 INSTANTIATE_TEST_SUITE_P(
     Paths, UnstorablePath,
-    ::testing::Values(UnstorablePathCase{"Latin1", "/opt/caf\xe9/vellumo"},
-                      UnstorablePathCase{"Overlong", "/opt/\xc0\xaf/vellumo"},
-                      UnstorablePathCase{"Surrogate", "/opt/\xed\xa0\x80/vellumo"},
-                      UnstorablePathCase{"Truncated", "/opt/\xe2\x98"},
-                      UnstorablePathCase{"ControlCharacter", "/opt/a\x01z/vellumo"}),
+    ::testing::Values(
+        UnstorablePathCase{"Latin1", "/opt/caf\xe9/vellumo", kNotUtf8},
+        UnstorablePathCase{"Overlong", "/opt/\xc0\xaf/vellumo", kNotUtf8},
+        UnstorablePathCase{"Surrogate", "/opt/\xed\xa0\x80/vellumo", kNotUtf8},
+        UnstorablePathCase{"Truncated", "/opt/\xe2\x98", kNotUtf8},
+        UnstorablePathCase{
+            "ControlCharacter", "/opt/a\x01z/vellumo",
+            "the desktop cannot start a program whose path holds a control character"},
+        // GLib looks the program up by the line's first word before it reads "%%" as "%".
+        UnstorablePathCase{"Percent", "/tmp/a $HOME \"q\" \\b `id` 100%/vellumo",
+                           kPercent + "/tmp/a $HOME \"q\" \\b `id` 100%/vellumo"},
+        UnstorablePathCase{"FieldCodes", "/tmp/%f%%u/%/vellumo",
+                           kPercent + "/tmp/%f%%u/%/vellumo"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(XdgFolders, FollowTheVariablesAndFallBackBelowHome) {
