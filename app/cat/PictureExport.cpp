@@ -11,6 +11,8 @@
 #include "document/DocumentReader.h"
 #include "render/ArtFont.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <dlfcn.h>
 #include <exception>
@@ -72,8 +74,12 @@ int exportPicture(const CatOptions& options) {
     reading.maxLines = cells.rows;
     reading.maxLineBytes = cells.columns * 4 + 8;
     const auto cellPixels = static_cast<std::uint64_t>(grid.cellWidth) * grid.cellHeight;
+    // However small the cells, no more of the file is held than this: at the smallest font
+    // the cells a picture may have would call for gigabytes, which no one looks at as a picture.
+    constexpr std::uint64_t kMostBytesKept = std::uint64_t{256} << 20;
     reading.maxKeptBytes = static_cast<std::size_t>(
-        static_cast<std::uint64_t>(limits.maxPixels) / cellPixels * 4 + cells.rows);
+        std::min(static_cast<std::uint64_t>(limits.maxPixels) / cellPixels * 4 + cells.rows,
+                 kMostBytesKept));
     const ArtExcerpt excerpt = readArtExcerpt(input, reading);
     ReplacingFile png(output);
     if (png.replaces(input)) {
