@@ -2,26 +2,14 @@
 
 #include "app/ConfigFileIo.h"
 
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
-#include <fcntl.h>
-#include <fstream>
-#include <sys/stat.h>
-#include <unistd.h>
-#include <vector>
+#include <string>
 
 namespace vellumo {
-
-namespace fs = std::filesystem;
 
 namespace {
 
 // Windows hands out at most this much of a value to a reader with the usual 2048-byte buffer.
 constexpr std::size_t kMaxValueLength = 2047;
-// A settings file holds eight short lines; anything far larger is not ours to load into memory,
-// and rewriting it from a partial read would drop what it holds.
-constexpr std::size_t kMaxFileSize = 1 << 20;
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
 bool isBlank(char c) {
@@ -54,26 +42,27 @@ bool sameName(std::string_view a, std::string_view b) {
     return true;
 }
 
-// One "key=value" line; offsets are into the file's bytes.
-struct Entry {
-    std::string_view name;
+// Where one key stands in an INI text, or where it would go. Offsets are into the text.
+struct Lookup {
+    // The first section of that name.
+    bool sectionFound = false;
+    // Where a new key goes: just after that section's last key line, or after its header;
+    // appendAtHasBreak is false when that line is the file's last and has no line break.
+    std::size_t appendAt = 0;
+    bool appendAtHasBreak = true;
+    // The first key of that name in any section of that name: its value.
+    bool keyFound = false;
     std::size_t valueBegin = 0;
     std::size_t valueEnd = 0;
 };
 
-struct Section {
-    std::string_view name;
-    std::vector<Entry> keys;
-    // Where a new key goes: just after the section's last key line, or after its header.
-    std::size_t appendAt = 0;
-    // False when that line is the file's last and has no line break.
-    bool appendAtHasBreak = true;
-};
-
-// The sections of an INI text. Lines before the first section header, comments (";") and
-// lines without "=" belong to no key; they are kept by writes because writes only splice.
-std::vector<Section> parseProfile(std::string_view bytes) {
-    std::vector<Section> sections;
+// One pass over the text, that keeps nothing of the sections it passes: a file of any size
+// takes no more memory than its bytes. Lines before the first section header, comments (";")
+// and lines without "=" belong to no key; they are kept by writes because writes only splice.
+Lookup find(std::string_view bytes, std::string_view section, std::string_view key) {
+    Lookup lookup;
+    bool inSection = false;      // a section of that name
+    bool inFirstSection = false; // the first of them
     std::size_t pos = bytes.starts_with(kUtf8Bom) ? kUtf8Bom.size() : 0;
     while (pos < bytes.size()) {
         const std::size_t lineBreak = bytes.find('\n', pos);
@@ -85,60 +74,42 @@ std::vector<Section> parseProfile(std::string_view bytes) {
 
         if (text.starts_with('[')) {
             const std::size_t close = text.find(']');
-            Section section;
-            section.name = trimmed(text.substr(
+            const std::string_view name = trimmed(text.substr(
                 1, close == std::string_view::npos ? std::string_view::npos : close - 1));
-            section.appendAt = next;
-            section.appendAtHasBreak = hasBreak;
-            sections.push_back(section);
+            inSection = sameName(name, section);
+            inFirstSection = inSection && !lookup.sectionFound;
+            if (inFirstSection) {
+                lookup.sectionFound = true;
+                lookup.appendAt = next;
+                lookup.appendAtHasBreak = hasBreak;
+            }
             continue;
         }
-        if (sections.empty() || text.starts_with(';')) {
+        if (!inSection || text.starts_with(';')) {
             continue;
         }
         const std::size_t equals = text.find('=');
         if (equals == std::string_view::npos) {
             continue;
         }
-        Entry entry;
-        entry.name = trimmed(text.substr(0, equals));
-        if (entry.name.empty()) {
+        const std::string_view name = trimmed(text.substr(0, equals));
+        if (name.empty()) {
             continue;
         }
-        // text is trimmed at its end already, so the value runs to the end of text.
-        const std::size_t textBegin = static_cast<std::size_t>(text.data() - bytes.data());
-        entry.valueEnd = textBegin + text.size();
-        entry.valueBegin = textBegin + equals + 1;
-        while (entry.valueBegin < entry.valueEnd && isBlank(bytes[entry.valueBegin])) {
-            ++entry.valueBegin;
-        }
-        Section& section = sections.back();
-        section.keys.push_back(entry);
-        section.appendAt = next;
-        section.appendAtHasBreak = hasBreak;
-    }
-    return sections;
-}
-
-struct Lookup {
-    const Section* section = nullptr; // the first section of that name
-    const Entry* entry = nullptr;     // the first key of that name in any such section
-};
-
-Lookup find(const std::vector<Section>& sections, std::string_view section, std::string_view key) {
-    Lookup lookup;
-    for (const Section& candidate : sections) {
-        if (!sameName(candidate.name, section)) {
-            continue;
-        }
-        if (lookup.section == nullptr) {
-            lookup.section = &candidate;
-        }
-        for (const Entry& entry : candidate.keys) {
-            if (sameName(entry.name, key)) {
-                lookup.entry = &entry;
-                return lookup;
+        if (sameName(name, key)) {
+            // text is trimmed at its end already, so the value runs to the end of text.
+            const std::size_t textBegin = static_cast<std::size_t>(text.data() - bytes.data());
+            lookup.keyFound = true;
+            lookup.valueEnd = textBegin + text.size();
+            lookup.valueBegin = textBegin + equals + 1;
+            while (lookup.valueBegin < lookup.valueEnd && isBlank(bytes[lookup.valueBegin])) {
+                ++lookup.valueBegin;
             }
+            return lookup;
+        }
+        if (inFirstSection) {
+            lookup.appendAt = next;
+            lookup.appendAtHasBreak = hasBreak;
         }
     }
     return lookup;
@@ -155,21 +126,19 @@ std::string_view lineEndOf(std::string_view bytes) {
 // The file's text with the one value set, every other byte as it was.
 std::string withValue(std::string bytes, std::string_view section, std::string_view key,
                       std::string_view value) {
-    const std::vector<Section> sections = parseProfile(bytes);
-    const Lookup lookup = find(sections, section, key);
+    const Lookup lookup = find(bytes, section, key);
     const std::string_view lineEnd = lineEndOf(bytes);
     std::string keyLine;
     keyLine.append(key).append("=").append(value);
 
-    if (lookup.entry != nullptr) {
-        bytes.replace(lookup.entry->valueBegin, lookup.entry->valueEnd - lookup.entry->valueBegin,
-                      value);
-    } else if (lookup.section != nullptr) {
-        if (lookup.section->appendAtHasBreak) {
-            bytes.insert(lookup.section->appendAt, keyLine.append(lineEnd));
+    if (lookup.keyFound) {
+        bytes.replace(lookup.valueBegin, lookup.valueEnd - lookup.valueBegin, value);
+    } else if (lookup.sectionFound) {
+        if (lookup.appendAtHasBreak) {
+            bytes.insert(lookup.appendAt, keyLine.append(lineEnd));
         } else {
             // The last line has no line break: keep it that way.
-            bytes.insert(lookup.section->appendAt, std::string(lineEnd).append(keyLine));
+            bytes.insert(lookup.appendAt, std::string(lineEnd).append(keyLine));
         }
     } else {
         std::string block;
@@ -210,17 +179,16 @@ ProfileFile::ProfileFile(std::filesystem::path path) : path_(std::move(path)) {}
 
 std::optional<std::string> ProfileFile::readString(std::string_view section,
                                                    std::string_view key) const {
-    const SmallFile content = readSmallFile(path_, kMaxFileSize);
+    const SmallFile content = readSmallFile(path_, kAnySize);
     if (content.state != SmallFile::State::Read) {
         return std::nullopt;
     }
-    const std::vector<Section> sections = parseProfile(content.bytes);
-    const Lookup lookup = find(sections, section, key);
-    if (lookup.entry == nullptr) {
+    const Lookup lookup = find(content.bytes, section, key);
+    if (!lookup.keyFound) {
         return std::nullopt;
     }
-    std::string_view value(content.bytes.data() + lookup.entry->valueBegin,
-                           lookup.entry->valueEnd - lookup.entry->valueBegin);
+    std::string_view value(content.bytes.data() + lookup.valueBegin,
+                           lookup.valueEnd - lookup.valueBegin);
     // A value in matching quotes reads without them, as Windows does.
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
         value.back() == value.front()) {
@@ -240,26 +208,28 @@ std::int32_t ProfileFile::readInteger(std::string_view section, std::string_view
 
 void ProfileFile::writeString(std::string_view section, std::string_view key,
                               std::string_view value) {
+    const ProfileValue one{section, key, std::string(value)};
+    writeStrings(std::span(&one, 1));
+}
+
+void ProfileFile::writeStrings(std::span<const ProfileValue> values) {
     const auto failure = [this](std::string_view reason) {
         return SettingsWriteError("Cannot write settings file \"" + path_.string() + "\". " +
                                   std::string(reason));
     };
-    if (const char* reason = unstorableEntry(section, key, value)) {
+    for (const ProfileValue& entry : values) {
+        if (const char* reason = unstorableEntry(entry.section, entry.key, entry.value)) {
+            throw failure(reason);
+        }
+    }
+    const std::string reason = rewriteFileLocked(path_, [values](std::string bytes) {
+        for (const ProfileValue& entry : values) {
+            bytes = withValue(std::move(bytes), entry.section, entry.key, entry.value);
+        }
+        return bytes;
+    });
+    if (!reason.empty()) {
         throw failure(reason);
-    }
-    int error = 0;
-    const fs::path target = replacementTarget(path_, error);
-    if (error != 0) {
-        throw failure(std::strerror(error));
-    }
-    SmallFile content = readSmallFile(target, kMaxFileSize);
-    if (content.state == SmallFile::State::Failed) {
-        // Replacing a file we could not read would drop everything it holds.
-        throw failure(content.failure);
-    }
-    const std::string bytes = withValue(std::move(content.bytes), section, key, value);
-    if (const int writeError = replaceFileAtomically(target, bytes)) {
-        throw failure(std::strerror(writeError));
     }
 }
 

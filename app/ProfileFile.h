@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -19,10 +20,23 @@ public:
 // open sections, "key=value" lines follow; section and key names match without regard to case;
 // a read takes at most 2047 characters of a value.
 //
+// One key's new value, for writing several at once.
+struct ProfileValue {
+    std::string_view section;
+    std::string_view key;
+    std::string value;
+};
+
 // The object only holds the path: every read goes to the file, and every write rewrites it
 // atomically (a temporary file in the same folder, then a rename), keeping every other byte as
 // it was - other sections and keys, comments, blank lines and the file's own line ends. A failed
 // write leaves the old file untouched. A file that exists but cannot be read is never replaced.
+// The file may be of any size that memory holds.
+//
+// Writers take turns: each write holds an advisory lock on the file from reading it to renaming
+// the new version over it, so two programs writing at once both get their keys in, one after
+// the other. Links are followed by the kernel; through a link to a character device (/dev/null,
+// to keep no settings) the keys are written into the device.
 class ProfileFile {
 public:
     explicit ProfileFile(std::filesystem::path path);
@@ -38,6 +52,10 @@ public:
     void writeString(std::string_view section, std::string_view key, std::string_view value);
     // Written as a signed decimal number.
     void writeInteger(std::string_view section, std::string_view key, std::int32_t value);
+    // The values set one after another, as that many writeString calls would set them, but in
+    // one replacement of the file: another writer sees all of them or none, and a failure
+    // leaves none written.
+    void writeStrings(std::span<const ProfileValue> values);
 
 private:
     std::filesystem::path path_;

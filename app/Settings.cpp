@@ -2,6 +2,8 @@
 
 #include "app/ProfileFile.h"
 
+#include <string>
+
 namespace vellumo {
 
 Settings loadSettings(const ProfileFile& file) {
@@ -23,16 +25,22 @@ Settings loadSettings(const ProfileFile& file) {
 }
 
 void saveSettings(ProfileFile& file, const Settings& settings) {
-    file.writeInteger("Position", "Top", settings.top);
-    file.writeInteger("Position", "Left", settings.left);
-    file.writeInteger("Size", "Height", settings.height);
-    file.writeInteger("Size", "Width", settings.width);
-    file.writeInteger("Charset", "Index", settings.charset);
-    file.writeInteger("Font", "Size", settings.fontSize);
-    // Stored as the signed decimal of the 32-bit value, so a colour with the top bit set reads
-    // back as the same bits.
-    file.writeInteger("Font", "Color", static_cast<std::int32_t>(settings.fontColor));
-    file.writeInteger("Background", "Color", static_cast<std::int32_t>(settings.backgroundColor));
+    // Colours are stored as the signed decimal of the 32-bit value, so a colour with the top bit
+    // set reads back as the same bits.
+    const ProfileValue values[] = {
+        {"Position", "Top", std::to_string(settings.top)},
+        {"Position", "Left", std::to_string(settings.left)},
+        {"Size", "Height", std::to_string(settings.height)},
+        {"Size", "Width", std::to_string(settings.width)},
+        {"Charset", "Index", std::to_string(settings.charset)},
+        {"Font", "Size", std::to_string(settings.fontSize)},
+        {"Font", "Color", std::to_string(static_cast<std::int32_t>(settings.fontColor))},
+        {"Background", "Color",
+         std::to_string(static_cast<std::int32_t>(settings.backgroundColor))},
+    };
+    // One replacement of the whole file: windows closing at the same moment (as at logout) each
+    // leave their complete set in turn, never a mix of two or a set with a key missing.
+    file.writeStrings(values);
 }
 
 } // namespace vellumo

@@ -31,8 +31,9 @@ struct Settings {
 Settings loadSettings(const ProfileFile& file);
 
 // Writes all eight keys in the order "Position"/"Top", "Position"/"Left", "Size"/"Height",
-// "Size"/"Width", "Charset"/"Index", "Font"/"Size", "Font"/"Color", "Background"/"Color".
-// Throws SettingsWriteError at the first value that cannot be written; earlier ones stay.
+// "Size"/"Width", "Charset"/"Index", "Font"/"Size", "Font"/"Color", "Background"/"Color", as
+// one replacement of the file. Throws SettingsWriteError when they cannot be written; the file
+// is then as it was.
 void saveSettings(ProfileFile& file, const Settings& settings);
 
 } // namespace vellumo

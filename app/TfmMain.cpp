@@ -39,6 +39,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <string>
@@ -134,6 +135,32 @@ void addMnemonics(const QList<QAction*>& actions) {
     }
 }
 
+// Notes, for the window's close, that the application has been told to quit - what the session
+// manager does when the session ends, once the windows have saved - for as long as that request
+// is being handled.
+class QuitWatcher : public QObject {
+public:
+    QuitWatcher(QObject* parent, bool* quitting) : QObject(parent), quitting_(quitting) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == qApp && event->type() == QEvent::Quit) {
+            *quitting_ = true;
+            // Runs once the request has been handled, when it has not ended the program.
+            QTimer::singleShot(0, this, [quitting = quitting_] { *quitting = false; });
+        }
+        return false;
+    }
+
+private:
+    bool* quitting_;
+};
+
+void tellOnStandardError(const std::string& error) {
+    std::fprintf(stderr, "%s: %s\n", qPrintable(QCoreApplication::applicationName()),
+                 error.c_str());
+}
+
 } // namespace
 
 TfmMain::TfmMain(std::filesystem::path settingsPath, std::filesystem::path firstArgument,
@@ -193,6 +220,9 @@ void TfmMain::createComponents() {
         connect(qGuiApp, &QGuiApplication::commitDataRequest, this, &TfmMain::commitData);
     }
 #endif
+    if (qApp) {
+        qApp->installEventFilter(new QuitWatcher(this, &quitting_));
+    }
 }
 
 void TfmMain::createMenus() {
@@ -390,7 +420,15 @@ bool TfmMain::FormCloseQuery() {
 }
 
 void TfmMain::closeEvent(QCloseEvent* event) {
-    if (FormCloseQuery()) {
+    if (quitting_) {
+        // The session is ending, and the session manager's save (commitData) has come first and
+        // shown any failure: the window closes whatever the settings file does now, and no
+        // message waits for a user who is logging out.
+        if (const auto error = saveSettingsNow()) {
+            tellOnStandardError(*error);
+        }
+        event->accept();
+    } else if (FormCloseQuery()) {
         event->accept();
     } else {
         event->ignore();
@@ -398,13 +436,17 @@ void TfmMain::closeEvent(QCloseEvent* event) {
 }
 
 #ifndef QT_NO_SESSIONMANAGER
+// The session manager's save before the session ends. The session ends whatever happens here:
+// a failed save is shown where the session manager lets the program show it, but never stops
+// the logout.
 void TfmMain::commitData(QSessionManager& manager) {
     if (const auto error = saveSettingsNow()) {
         if (manager.allowsErrorInteraction()) {
             reportError(this, *error);
             manager.release();
+        } else {
+            tellOnStandardError(*error);
         }
-        manager.cancel();
     }
 }
 #endif

@@ -205,6 +205,8 @@ private:
     QMargins knownFrameMargins_;
     // Where positions cannot be read back, the stored ones are written back unchanged.
     QPoint storedPosition_;
+    // While the application is told to quit (the session is ending): a close is not refused.
+    bool quitting_ = false;
 };
 
 } // namespace vellumo

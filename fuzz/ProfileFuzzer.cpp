@@ -1,6 +1,7 @@
 // Any bytes as the settings file: reading keys must not fail, parseProfileInteger must take or
 // refuse any text, and writing one key must change only that key's value (or add its line),
-// keeping every other byte of the file as it was.
+// keeping every other byte of the file as it was. Writing several keys at once must leave the
+// same file as writing them one after another.
 #include "FuzzCheck.h"
 #include "app/ProfileFile.h"
 
@@ -17,6 +18,7 @@
 #include <system_error>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -125,5 +127,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(removed.find('\n') == std::string_view::npos);
     // A key that was missing is only added.
     FUZZ_CHECK(before[chosen].has_value() || removed.empty());
+
+    // One to three keys (some perhaps twice), picked by the first bytes, written at once and
+    // one by one.
+    std::vector<vellumo::ProfileValue> values;
+    for (std::size_t i = 0; i < 1 + size % 3; ++i) {
+        const Key& key = kKeys[(i < size ? data[i] : i) % kKeys.size()];
+        values.push_back({key.section, key.key, std::to_string(static_cast<int>(i) * 7 - 1)});
+    }
+    const fs::path atOnce = folder.path() / "at-once.ini";
+    const fs::path oneByOne = folder.path() / "one-by-one.ini";
+    for (const fs::path& copy : {atOnce, oneByOne}) {
+        std::ofstream out(copy, std::ios::binary | std::ios::trunc);
+        out << original;
+    }
+    vellumo::ProfileFile(atOnce).writeStrings(values);
+    vellumo::ProfileFile separately(oneByOne);
+    for (const vellumo::ProfileValue& value : values) {
+        separately.writeString(value.section, value.key, value.value);
+    }
+    FUZZ_CHECK(slurp(atOnce) == slurp(oneByOne));
     return 0;
 }

@@ -14,25 +14,41 @@ namespace vellumo {
 
 namespace {
 
-// The temporary file being written, for the signal handler to remove when the program is told
-// to stop before it is done. One at a time: these programs write one file.
-std::array<char, 4096> pendingPath{};
-std::atomic<bool> pending{false};
+// The files to remove when the program is told to stop before it is done, for the signal
+// handler: the temporary file being written and, where following a link made the file the link
+// points to, that empty file. One file at a time: these programs write one.
+struct PendingFile {
+    std::array<char, 4096> path{};
+    std::atomic<bool> pending{false};
+
+    void set(const std::string& name) {
+        if (name.size() < path.size()) {
+            std::memcpy(path.data(), name.c_str(), name.size() + 1);
+            pending.store(true);
+        }
+    }
+    void removeIfPending() {
+        if (pending.load()) {
+            ::unlink(path.data());
+        }
+    }
+};
+
+PendingFile pendingTemporary;
+PendingFile pendingMadeTarget;
 
 extern "C" void removePendingAndStop(int signal) {
-    if (pending.load()) {
-        ::unlink(pendingPath.data());
-    }
+    pendingTemporary.removeIfPending();
+    pendingMadeTarget.removeIfPending();
     std::signal(signal, SIG_DFL);
     std::raise(signal);
 }
 
-void watchForStop(const std::string& path) {
-    if (path.size() >= pendingPath.size()) {
-        return;
+void watchForStop(const std::string& temporary, const std::string& madeTarget) {
+    pendingTemporary.set(temporary);
+    if (!madeTarget.empty()) {
+        pendingMadeTarget.set(madeTarget);
     }
-    std::memcpy(pendingPath.data(), path.c_str(), path.size() + 1);
-    pending.store(true);
     for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
         // A signal the caller chose to ignore (nohup) stays ignored.
         struct sigaction current {};
@@ -42,8 +58,14 @@ void watchForStop(const std::string& path) {
     }
 }
 
+// Before the rename: from then on the made target is the new file.
+void stopWatchingMadeTarget() {
+    pendingMadeTarget.pending.store(false);
+}
+
 void stopWatching() {
-    pending.store(false);
+    pendingTemporary.pending.store(false);
+    pendingMadeTarget.pending.store(false);
 }
 
 } // namespace
@@ -61,33 +83,28 @@ bool ReplacingFile::fail(int error) {
 }
 
 bool ReplacingFile::open() {
-    std::error_code error;
-    if (std::filesystem::is_symlink(path_, error)) {
-        const std::filesystem::path target = std::filesystem::canonical(path_, error);
-        if (error) {
-            error_ = error.message();
-            return false;
-        }
-        path_ = target;
+    discard();
+    if (const int openError = target_.open(path_, ReplacementTarget::Access::Locate)) {
+        return fail(openError);
     }
-    struct stat existing {};
-    if (::stat(path_.c_str(), &existing) == 0) {
-        if (S_ISDIR(existing.st_mode)) {
+    if (target_.fd.get() >= 0 && !target_.made) {
+        if (S_ISDIR(target_.info.st_mode)) {
             return fail(EISDIR);
         }
-        if (!S_ISREG(existing.st_mode)) {
+        if (!S_ISREG(target_.info.st_mode)) {
+            discard();
             error_ = "Not a regular file";
             return false;
         }
         // A file its owner made read-only is not replaced behind their back.
-        if (::access(path_.c_str(), W_OK) != 0) {
+        if (::access(target_.name.c_str(), W_OK) != 0) {
             return fail(errno);
         }
     }
-    if (const int beginError = replacement_.begin(path_)) {
+    if (const int beginError = replacement_.begin(target_.name)) {
         return fail(beginError);
     }
-    watchForStop(replacement_.temporaryPath());
+    watchForStop(replacement_.temporaryPath(), target_.made ? target_.name.string() : "");
     return true;
 }
 
@@ -103,10 +120,12 @@ bool ReplacingFile::commit(std::initializer_list<std::string_view> pieces) {
     }
     // Not forced to the disk: a picture can always be made again, and waiting for the disk
     // would cost more than drawing it.
+    stopWatchingMadeTarget();
     if (const int finishError = replacement_.finish(FileReplacement::Durability::Cached)) {
         return fail(finishError);
     }
     stopWatching();
+    target_.close();
     return true;
 }
 
@@ -118,10 +137,9 @@ bool ReplacingFile::replaces(const std::filesystem::path& other) const {
 }
 
 void ReplacingFile::discard() {
-    if (!replacement_.temporaryPath().empty()) {
-        replacement_.discard();
-        stopWatching();
-    }
+    replacement_.discard();
+    stopWatching();
+    target_.close();
 }
 
 } // namespace vellumo

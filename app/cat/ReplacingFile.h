@@ -14,8 +14,10 @@ namespace vellumo {
 // and a file already there stays as it was until the new one replaces it whole.
 //
 // A file already there keeps its permissions; a new one gets the usual ones (0666 less the
-// umask). A symbolic link is followed, so that the file it points to is replaced and the link
-// stays. The data is not forced to the disk: what is written here can always be made again.
+// umask). A symbolic link is followed by the kernel (and so by its rules for links in shared
+// folders), so that the file it points to is replaced and the link stays; a link to a file that
+// is not there yet makes that file. Any name that fits in its folder can be written. The data
+// is not forced to the disk: what is written here can always be made again.
 class ReplacingFile {
 public:
     explicit ReplacingFile(std::filesystem::path path);
@@ -44,6 +46,8 @@ private:
     bool fail(int error);
 
     std::filesystem::path path_;
+    // The file found behind the path, while open.
+    ReplacementTarget target_;
     FileReplacement replacement_;
     std::string error_;
 };

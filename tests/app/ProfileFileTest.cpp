@@ -2,10 +2,13 @@
 
 #include "CaseName.h"
 #include "FileSizeLimit.h"
+#include "PrivateMount.h"
 #include "TempFolder.h"
 
 #include <climits>
 #include <cstring>
+#include <fcntl.h>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <ostream>
 #include <random>
@@ -164,15 +167,37 @@ TEST(ProfileFileRead, UnreadableFilesGiveNothing) {
     TempFolder folder;
     std::filesystem::create_directory(folder / "folder.ini");
     ASSERT_EQ(::mkfifo((folder / "fifo.ini").c_str(), 0600), 0);
-    // Over the size limit, although the key stands right at the start.
-    const auto huge = folder.write("huge.ini", "[Font]\nSize=12\n" + std::string(1 << 20, ';'));
     const auto underFile = folder.write("file", "[Font]\nSize=12\n") / "vellumo.ini";
+    std::filesystem::create_symlink("/dev/null", folder / "null.ini");
 
-    for (const auto& path :
-         {folder / "missing.ini", folder / "folder.ini", folder / "fifo.ini", huge, underFile}) {
+    for (const auto& path : {folder / "missing.ini", folder / "folder.ini", folder / "fifo.ini",
+                             underFile, folder / "null.ini"}) {
         const ProfileFile file(path);
         EXPECT_EQ(file.readString("Font", "Size"), std::nullopt) << path;
         EXPECT_EQ(file.readInteger("Font", "Size", 8), 8) << path;
+    }
+}
+
+// A settings file is no size in particular: whatever memory holds is read whole.
+TEST(ProfileFileRead, FilesOfAnySizeAreReadWhole) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const std::string manyLines = [] {
+        std::string lines;
+        while (lines.size() < (3u << 20)) {
+            lines += "; a comment line of someone else's\r\n";
+        }
+        return lines;
+    }();
+    for (const Case& c :
+         {Case{"JustOver1MiBKeyFirst", "[Font]\nSize=12\n" + std::string(1 << 20, ';')},
+          Case{"KeyAfter3MiBOfLines", manyLines + "[Font]\r\nSize=12\r\n"},
+          Case{"KeyAfterA2MiBLine", "[A]\nk=" + std::string(2 << 20, 'v') + "\n[Font]\nSize=12"}}) {
+        TempFolder folder;
+        const ProfileFile file(folder.write("vellumo.ini", c.bytes));
+        EXPECT_EQ(file.readInteger("Font", "Size", 8), 12) << c.name;
     }
 }
 
@@ -326,6 +351,77 @@ TEST(ProfileFileWrite, CreatesMissingFoldersPrivately) {
     EXPECT_EQ(info.st_mode & 0777, 0700u);
 }
 
+TEST(ProfileFileWrite, FilesOfAnySizeKeepEveryByte) {
+    std::string head = "; kept\r\n";
+    while (head.size() < (3u << 20)) {
+        head += "[Other]\r\nKey=a value of someone else's\r\n";
+    }
+    const std::string tail = "\r\n" + std::string(1 << 20, ';') + "\r\n";
+    TempFolder folder;
+    ProfileFile file(folder.write("vellumo.ini", head + "[Font]\r\nSize=8" + tail));
+    file.writeInteger("Font", "Size", 12);
+    EXPECT_EQ(TempFolder::read(file.path()), head + "[Font]\r\nSize=12" + tail);
+    EXPECT_EQ(folder.listing(), "vellumo.ini ");
+}
+
+// The temporary file beside the settings file has a longer name than it; it must still fit
+// wherever the settings file's own name fits (at most 255 bytes on the usual file systems).
+class ProfileWriteLongName : public testing::TestWithParam<std::size_t> {};
+
+TEST_P(ProfileWriteLongName, WorksForEveryNameThatFits) {
+    TempFolder folder;
+    const std::string name = std::string(GetParam() - 4, 'v') + ".ini";
+    ProfileFile file(folder / name);
+    file.writeInteger("Font", "Size", 12);
+    file.writeInteger("Font", "Color", 5);
+    EXPECT_EQ(TempFolder::read(file.path()), "[Font]\nSize=12\nColor=5\n");
+    EXPECT_EQ(folder.listing(), name + " ");
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, ProfileWriteLongName,
+                         testing::Values(5, 200, 246, 247, 248, 250, 254, 255));
+
+// A link to a device is a way to switch the settings off (/dev/null): writing goes into the
+// device, and the link stays.
+struct DeviceCase {
+    const char* name;
+    const char* device;
+    int error; // 0 for none
+};
+
+void PrintTo(const DeviceCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ProfileWriteThroughLinkToDevice : public testing::TestWithParam<DeviceCase> {};
+
+TEST_P(ProfileWriteThroughLinkToDevice, WritesIntoTheDevice) {
+    const DeviceCase& c = GetParam();
+    TempFolder folder;
+    std::filesystem::create_symlink(c.device, folder / "vellumo.ini");
+    ProfileFile file(folder / "vellumo.ini");
+    std::string error = "no error";
+    try {
+        file.writeInteger("Font", "Size", 12);
+    } catch (const SettingsWriteError& failure) {
+        error = failure.what();
+    }
+    EXPECT_EQ(error, c.error == 0 ? "no error"
+                                  : "Cannot write settings file \"" + file.path().string() +
+                                        "\". " + std::strerror(c.error));
+    EXPECT_TRUE(std::filesystem::is_symlink(file.path()));
+    EXPECT_TRUE(std::filesystem::is_character_file(c.device));
+    EXPECT_EQ(folder.listing(), "vellumo.ini ");
+    EXPECT_EQ(file.readInteger("Font", "Size", 8), 8);
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, ProfileWriteThroughLinkToDevice,
+                         testing::Values(DeviceCase{"Null", "/dev/null", 0},
+                                         DeviceCase{"Full", "/dev/full", ENOSPC}),
+                         [](const testing::TestParamInfo<DeviceCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
 TEST(ProfileFileWrite, RandomBytesSurviveAWrite) {
     std::mt19937 random(7);
     std::string bytes(256 * 1024, '\0');
@@ -371,8 +467,7 @@ TEST(ProfileFileWriteFailure, UnreadableFileIsNeverReplaced) {
     std::filesystem::create_directory(folder / "folder.ini");
     folder.write("folder.ini/inside", "keep");
     ASSERT_EQ(::mkfifo((folder / "fifo.ini").c_str(), 0600), 0);
-    const std::string huge = "[Font]\nSize=12\n" + std::string((1 << 20) + 1, ';');
-    folder.write("huge.ini", huge);
+    std::filesystem::create_symlink("fifo.ini", folder / "to-fifo.ini");
     std::filesystem::create_symlink("loop2.ini", folder / "loop1.ini");
     std::filesystem::create_symlink("loop1.ini", folder / "loop2.ini");
 
@@ -382,14 +477,137 @@ TEST(ProfileFileWriteFailure, UnreadableFileIsNeverReplaced) {
     };
     for (const Case& c :
          {Case{"folder.ini", "Is a directory"}, Case{"fifo.ini", "It is not a regular file"},
-          Case{"huge.ini", "It is larger than 1 MiB"}, Case{"loop1.ini", std::strerror(ELOOP)}}) {
+          Case{"to-fifo.ini", "It is not a regular file"},
+          Case{"loop1.ini", std::strerror(ELOOP)}}) {
         ProfileFile file(folder / c.name);
         EXPECT_EQ(writeError(file, "Font", "Size", "8"), failedWriteText(file.path(), c.reason));
     }
     EXPECT_EQ(TempFolder::read(folder / "folder.ini" / "inside"), "keep");
     EXPECT_TRUE(std::filesystem::is_fifo(folder / "fifo.ini"));
-    EXPECT_EQ(TempFolder::read(folder / "huge.ini"), huge);
-    EXPECT_EQ(folder.listing(), "fifo.ini folder.ini huge.ini loop1.ini loop2.ini ");
+    EXPECT_EQ(folder.listing(), "fifo.ini folder.ini loop1.ini loop2.ini to-fifo.ini ");
+}
+
+TEST(ProfileFileWriteFailure, UnreadableFileIsNeverReplaced_NoReadPermission) {
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "root reads any file";
+    }
+    TempFolder folder;
+    ProfileFile file(folder.write("vellumo.ini", "[Font]\nSize=8\n"));
+    ASSERT_EQ(::chmod(file.path().c_str(), 0200), 0);
+    EXPECT_EQ(writeError(file, "Font", "Size", "12"),
+              failedWriteText(file.path(), std::strerror(EACCES)));
+    ::chmod(file.path().c_str(), 0600);
+    EXPECT_EQ(TempFolder::read(file.path()), "[Font]\nSize=8\n");
+}
+
+// What a full disk and a read-only file system do to a write, on a small file system mounted
+// for the test alone.
+struct MountedCase {
+    const char* name;
+    bool readOnly;
+    int error;
+};
+
+void PrintTo(const MountedCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ProfileWriteOnFileSystem : public testing::TestWithParam<MountedCase> {};
+
+TEST_P(ProfileWriteOnFileSystem, FailsWithTheReasonAndKeepsTheOldFile) {
+    const MountedCase& c = GetParam();
+    TempFolder folder;
+    const auto path = folder / "vellumo.ini";
+    const std::string before = "; mine\n[Font]\nSize=8\n" + std::string(5000, ';') + "\n";
+    std::string whyNot;
+    const auto answer = test::PrivateMount::run(
+        [&]() -> std::string {
+            if (auto failed = test::PrivateMount::mountSmall(folder.path(), 16); !failed.empty()) {
+                return failed;
+            }
+            folder.write("vellumo.ini", before);
+            if (c.readOnly) {
+                if (auto failed = test::PrivateMount::makeReadOnly(folder.path());
+                    !failed.empty()) {
+                    return failed;
+                }
+            } else {
+                // Fill what is left of the file system.
+                const std::string block(4096, 'x');
+                const int filler = ::open((folder / "filler").c_str(), O_WRONLY | O_CREAT, 0600);
+                while (filler >= 0 && ::write(filler, block.data(), block.size()) > 0) {
+                }
+                ::close(filler);
+            }
+            ProfileFile file(path);
+            const std::string error = writeError(file, "Font", "Size", "12");
+            return error + "|" + (TempFolder::read(path) == before ? "kept" : "changed") + "|" +
+                   folder.listing();
+        },
+        whyNot);
+    if (!answer) {
+        GTEST_SKIP() << "cannot mount a file system for the test: " << whyNot;
+    }
+    EXPECT_EQ(*answer, failedWriteText(path, std::strerror(c.error)) + "|kept|" +
+                           (c.readOnly ? "vellumo.ini " : "filler vellumo.ini "));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ProfileWriteOnFileSystem,
+                         testing::Values(MountedCase{"Full", false, ENOSPC},
+                                         MountedCase{"ReadOnly", true, EROFS}),
+                         [](const testing::TestParamInfo<MountedCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// Links are followed by the kernel as it opens the file, so that its rules for links hold for
+// the settings file too. A file system mounted "nosymfollow" follows no link at all (a link
+// that the program read and followed by itself would still lead to the file beyond it).
+TEST(ProfileFileWriteFailure, LinksAreFollowedOnlyWhereTheKernelFollowsThem) {
+    TempFolder folder;
+    std::filesystem::create_directory(folder / "mounted");
+    const auto beyond = folder.write("beyond.ini", "[Font]\nSize=8\n");
+    const auto link = folder / "mounted" / "vellumo.ini";
+    std::string whyNot;
+    const auto answer = test::PrivateMount::run(
+        [&]() -> std::string {
+            if (auto failed =
+                    test::PrivateMount::mountSmall(folder / "mounted", 64, MS_NOSYMFOLLOW);
+                !failed.empty()) {
+                return failed;
+            }
+            std::filesystem::create_symlink(beyond, link);
+            ProfileFile file(link);
+            return writeError(file, "Font", "Size", "12") + "|" + TempFolder::read(beyond);
+        },
+        whyNot);
+    if (!answer) {
+        GTEST_SKIP() << "cannot mount a file system for the test: " << whyNot;
+    }
+    EXPECT_EQ(*answer, failedWriteText(link, std::strerror(ELOOP)) + "|[Font]\nSize=8\n");
+}
+
+// In a shared sticky folder (/tmp), fs.protected_symlinks keeps a program from following a
+// link that someone else put there; writing the settings must not get round that.
+TEST(ProfileFileWriteFailure, ProtectedLinksInSharedFoldersAreNotFollowed) {
+    std::ifstream setting("/proc/sys/fs/protected_symlinks");
+    int protectedLinks = 0;
+    setting >> protectedLinks;
+    if (protectedLinks == 0) {
+        GTEST_SKIP() << "fs.protected_symlinks is off on this system";
+    }
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root can make a link that belongs to someone else";
+    }
+    TempFolder folder;
+    std::filesystem::create_directory(folder / "shared");
+    ASSERT_EQ(::chmod((folder / "shared").c_str(), 01777), 0);
+    const auto beyond = folder.write("beyond.ini", "[Font]\nSize=8\n");
+    const auto link = folder / "shared" / "vellumo.ini";
+    std::filesystem::create_symlink(beyond, link);
+    ASSERT_EQ(::lchown(link.c_str(), 65534, 65534), 0);
+    ProfileFile file(link);
+    EXPECT_EQ(writeError(file, "Font", "Size", "12"), failedWriteText(link, std::strerror(EACCES)));
+    EXPECT_EQ(TempFolder::read(beyond), "[Font]\nSize=8\n");
 }
 
 TEST(ProfileFileWriteFailure, FailingHalfwayKeepsTheOldFile) {

@@ -4,8 +4,13 @@
 #include "TempFolder.h"
 #include "app/ProfileFile.h"
 
+#include <cstdio>
 #include <gtest/gtest.h>
+#include <optional>
 #include <ostream>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 namespace vellumo {
 namespace {
@@ -174,17 +179,24 @@ TEST(SaveSettings, ReplacesStoredValuesAndKeepsTheRest) {
                                              "Color=1193046\r\n");
 }
 
-TEST(SaveSettings, StopsAtTheFirstValueThatCannotBeWritten) {
-    TempFolder folder;
-    ProfileFile file(folder / "vellumo.ini");
-    // Room for the first three keys (42 bytes) but not the fourth.
+TEST(SaveSettings, WritesAllEightKeysOrNone) {
+    const std::string before = "; mine\n[Font]\nSize=8\n";
+    // Room for the first three keys (42 bytes) but not the fourth: none of them may stay.
     const std::string firstThree = "[Position]\nTop=0\nLeft=0\n[Size]\nHeight=410\n";
-    {
-        test::FileSizeLimit limit(firstThree.size() + 3);
-        EXPECT_THROW(saveSettings(file, Settings{}), SettingsWriteError);
+    for (const bool fileThere : {false, true}) {
+        TempFolder folder;
+        ProfileFile file(fileThere ? folder.write("vellumo.ini", before) : folder / "vellumo.ini");
+        {
+            test::FileSizeLimit limit(before.size() + firstThree.size() + 3);
+            EXPECT_THROW(saveSettings(file, Settings{}), SettingsWriteError);
+        }
+        if (fileThere) {
+            EXPECT_EQ(TempFolder::read(file.path()), before);
+            EXPECT_EQ(folder.listing(), "vellumo.ini ");
+        } else {
+            EXPECT_EQ(folder.listing(), "");
+        }
     }
-    EXPECT_EQ(TempFolder::read(file.path()), firstThree);
-    EXPECT_EQ(folder.listing(), "vellumo.ini ");
 }
 
 TEST(SaveSettings, UnwritableFileRaisesEveryTime) {
@@ -200,6 +212,101 @@ TEST(SaveSettings, UnwritableFileRaisesEveryTime) {
         }
     }
     EXPECT_TRUE(std::filesystem::is_directory(file.path()));
+}
+
+// Two windows of the program closing at the same moment, as when the user logs out: whatever
+// the order, the file holds one window's eight keys and every line of someone else's; never a
+// mix of the two windows, never a key missing - at the end, nor at any moment in between.
+TEST(SaveSettings, WindowsClosingTogetherLeaveOneCompleteSet) {
+    Settings first;
+    first.top = 10;
+    first.left = 20;
+    first.width = 600;
+    first.height = 400;
+    first.charset = 204;
+    Settings second;
+    second.top = 30;
+    second.left = 40;
+    second.width = 700;
+    second.height = 500;
+    second.fontSize = 12;
+
+    // A file with lines of someone else's, and no file at all (the first save makes it).
+    for (const std::optional<std::string>& before :
+         {std::optional<std::string>("; kept by hand\r\n[Size]\r\nWidth=1\r\n[Other]\r\n"
+                                     "Key=value\r\n"),
+          std::optional<std::string>()}) {
+        const auto savedAlone = [&](const Settings& settings) {
+            TempFolder folder;
+            ProfileFile file(before ? folder.write("vellumo.ini", *before)
+                                    : folder / "vellumo.ini");
+            saveSettings(file, settings);
+            return TempFolder::read(file.path());
+        };
+        const std::string firstAlone = savedAlone(first);
+        const std::string secondAlone = savedAlone(second);
+
+        TempFolder folder;
+        const auto path = before ? folder.write("vellumo.ini", *before) : folder / "vellumo.ini";
+        // Both writers wait for the closing of this pipe, so that they start together.
+        int gate[2];
+        ASSERT_EQ(::pipe(gate), 0);
+        constexpr int kSaves = 150;
+        std::vector<pid_t> writers;
+        for (const Settings* settings : {&first, &second}) {
+            const pid_t writer = ::fork();
+            ASSERT_GE(writer, 0);
+            if (writer == 0) {
+                ::close(gate[1]);
+                char ignored;
+                [[maybe_unused]] const ssize_t opened = ::read(gate[0], &ignored, 1);
+                int failures = 0;
+                ProfileFile file(path);
+                for (int i = 0; i < kSaves; ++i) {
+                    try {
+                        saveSettings(file, *settings);
+                    } catch (const SettingsWriteError& error) {
+                        if (failures++ == 0) {
+                            std::fprintf(stderr, "%s\n", error.what());
+                        }
+                    }
+                }
+                ::_exit(failures == 0 ? 0 : 1);
+            }
+            writers.push_back(writer);
+        }
+        ::close(gate[0]);
+        ::close(gate[1]);
+
+        // Meanwhile the file is looked at again and again. (Before the first save of all, a
+        // missing file may stand there empty for a moment: it reads as no settings alike.)
+        int looks = 0;
+        int strange = 0;
+        std::string firstStrange;
+        std::vector<int> statuses(writers.size(), 0);
+        std::vector<bool> ended(writers.size(), false);
+        for (std::size_t running = writers.size(); running > 0;) {
+            const std::string now = TempFolder::read(path);
+            ++looks;
+            if (now != before.value_or("") && now != firstAlone && now != secondAlone &&
+                strange++ == 0) {
+                firstStrange = now;
+            }
+            for (std::size_t i = 0; i < writers.size(); ++i) {
+                if (!ended[i] && ::waitpid(writers[i], &statuses[i], WNOHANG) == writers[i]) {
+                    ended[i] = true;
+                    --running;
+                }
+            }
+        }
+        for (const int status : statuses) {
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        }
+        EXPECT_EQ(strange, 0) << "of " << looks << " looks; the first:\n" << firstStrange;
+        const std::string last = TempFolder::read(path);
+        EXPECT_TRUE(last == firstAlone || last == secondAlone) << last;
+        EXPECT_EQ(folder.listing(), "vellumo.ini ");
+    }
 }
 
 } // namespace

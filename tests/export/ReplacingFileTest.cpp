@@ -64,6 +64,48 @@ TEST(ReplacingFile, FollowsALinkAndKeepsIt) {
     EXPECT_EQ(folder.listing(), "link.png target.png ");
 }
 
+// As the settings file does: a link to a file that is not there yet makes that file.
+TEST(ReplacingFile, MakesTheMissingTargetOfALink) {
+    const TempFolder folder;
+    fs::create_directory(folder / "real");
+    fs::create_symlink("real/new.png", folder / "link.png");
+    ReplacingFile file(folder / "link.png");
+    ASSERT_TRUE(file.open()) << file.error();
+    ASSERT_TRUE(file.commit("new")) << file.error();
+    EXPECT_TRUE(fs::is_symlink(folder / "link.png"));
+    EXPECT_EQ(TempFolder::read(folder / "real" / "new.png"), "new");
+    EXPECT_EQ(modeOf(folder / "real" / "new.png"), 0666 & ~currentUmask());
+    EXPECT_EQ(folder.listing(), "link.png real ");
+}
+
+TEST(ReplacingFile, LeavesNoTargetOfALinkWhenNotCommitted) {
+    const TempFolder folder;
+    fs::create_symlink("new.png", folder / "link.png");
+    {
+        ReplacingFile file(folder / "link.png");
+        ASSERT_TRUE(file.open()) << file.error();
+    }
+    EXPECT_EQ(folder.listing(), "link.png ");
+}
+
+// The temporary file's name is longer than the file's: it must fit wherever the file's fits.
+class ReplacingFileNameLength : public testing::TestWithParam<std::size_t> {};
+
+TEST_P(ReplacingFileNameLength, WorksForEveryNameThatFits) {
+    const TempFolder folder;
+    const std::string name = std::string(GetParam() - 4, 'p') + ".png";
+    for (const char* picture : {"first", "second"}) {
+        ReplacingFile file(folder / name);
+        ASSERT_TRUE(file.open()) << file.error();
+        ASSERT_TRUE(file.commit(picture)) << file.error();
+        EXPECT_EQ(TempFolder::read(folder / name), picture);
+        EXPECT_EQ(folder.listing(), name + " ");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, ReplacingFileNameLength,
+                         testing::Values(5, 200, 246, 247, 248, 250, 254, 255));
+
 TEST(ReplacingFile, LeavesNothingWhenNotCommitted) {
     const TempFolder folder;
     const auto path = folder.write("out.png", "old");
@@ -76,26 +118,31 @@ TEST(ReplacingFile, LeavesNothingWhenNotCommitted) {
 }
 
 TEST(ReplacingFile, LeavesNothingWhenStoppedBySignal) {
-    const TempFolder folder;
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ReplacingFile file(folder / "out.png");
-        if (file.open()) {
-            std::raise(SIGTERM);
+    // A new file, and a new file behind a link.
+    for (const char* name : {"out.png", "link.png"}) {
+        const TempFolder folder;
+        fs::create_symlink("new.png", folder / "link.png");
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ReplacingFile file(folder / name);
+            if (file.open()) {
+                std::raise(SIGTERM);
+            }
+            ::_exit(3);
         }
-        ::_exit(3);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << name;
+        EXPECT_EQ(WTERMSIG(status), SIGTERM);
+        EXPECT_EQ(folder.listing(), "link.png ") << name;
     }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status));
-    EXPECT_EQ(WTERMSIG(status), SIGTERM);
-    EXPECT_EQ(folder.listing(), "");
 }
 
 struct RefusalCase {
     const char* name;
-    std::string target; // within the folder, which holds a folder "sub" and a file "file"
+    std::string target; // within the folder, which holds a folder "sub", a file "file" and a
+                        // link "dangling" into a folder that is not there
     std::string error;
 };
 
@@ -106,7 +153,7 @@ TEST_P(ReplacingFileRefuses, WithAClearErrorAndNoLeftovers) {
     const TempFolder folder;
     fs::create_directory(folder / "sub");
     folder.write("file", "kept");
-    fs::create_symlink("nowhere", folder / "dangling");
+    fs::create_symlink("none/nowhere", folder / "dangling");
     ReplacingFile file(folder / c.target);
     EXPECT_FALSE(file.open());
     EXPECT_EQ(file.error(), c.error);
