@@ -43,14 +43,16 @@ bool RevertibleFileChanges::isKept(const fs::path& file) const {
 
 bool RevertibleFileChanges::replaceFile(const fs::path& file, std::string_view bytes) {
     // What is kept and put back is the file the links lead to, so that the links stay links.
-    int linkError = 0;
-    const fs::path target = replacementTarget(file, linkError);
-    if (linkError != 0) {
+    // A link to a missing file has that file made here (and removed again if it is not
+    // replaced), which counts as a file made, not one replaced.
+    ReplacementTarget located;
+    if (located.open(file, ReplacementTarget::Access::Locate) != 0) {
         return false;
     }
+    const fs::path target = located.name;
     // Only the first change of a file needs its old contents: that is what goes back.
     if (!isKept(target)) {
-        SmallFile old = readSmallFile(target, kLargestKeptFile);
+        SmallFile old = located.made ? SmallFile{} : readSmallFile(target, kLargestKeptFile);
         if (old.state == SmallFile::State::Failed) {
             return false;
         }

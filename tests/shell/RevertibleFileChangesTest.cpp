@@ -57,11 +57,25 @@ INSTANTIATE_TEST_SUITE_P(
                                 }},
                       StartCase{"LinkToNothingYet",
                                 [](const fs::path& root) {
+                                    fs::create_directories(root / "dotfiles/deeper");
                                     fs::create_directory(root / "config");
                                     fs::create_symlink("../dotfiles/deeper/list",
                                                        root / "config/list");
                                 }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The kernel follows the links, and makes no folder at the far end of one.
+TEST(RevertibleFileChanges, RefusesALinkIntoAMissingFolder) {
+    const TempFolder temp;
+    fs::create_directory(temp.path() / "config");
+    fs::create_symlink("../dotfiles/deeper/list", temp.path() / "config/list");
+    const auto before = snapshotWithFolders(temp.path());
+
+    RevertibleFileChanges changes;
+    EXPECT_FALSE(changes.replaceFile(temp.path() / "config/list", "first"));
+    EXPECT_TRUE(changes.revert());
+    EXPECT_EQ(snapshotWithFolders(temp.path()), before);
+}
 
 TEST(RevertibleFileChanges, RemovesTheFoldersItMadePrivateToTheUser) {
     const TempFolder temp;
