@@ -1,9 +1,9 @@
 // Times the viewer on a file that is one long line (200 MB of "A" unless a size in MB is given):
 // from creating the window to its first paint under code page 437 and under Shift JIS, a charset
-// switch to the other and back, and End twice (the caret to the line's end), each including the
-// repaint it causes. Then a line of one letter with ten million Thai vowel marks on it: the first
-// paint and a key press. Each figure comes with the peak resident memory while it was taken and
-// what stays resident after it.
+// switch to the other and back, End twice (the caret to the line's end), and copying the whole
+// line, each including the repaint it causes. Then a line of one letter with ten million Thai vowel
+// marks on it: the first paint and a key press. Each figure comes with the peak resident memory
+// while it was taken and what stays resident after it.
 //   vellumo-bench-long-line [MB]
 // Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise; makes its file in the
 // temporary folder.
@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -138,6 +139,14 @@ void runCase(const std::filesystem::path& folder, const std::filesystem::path& f
     measure("End (first time)", [&] { press(Qt::Key_End); });
     measure("Home", [&] { press(Qt::Key_Home); });
     measure("End (again)", [&] { press(Qt::Key_End); });
+    measure("select all and copy", [&] {
+        QKeyEvent selectAll(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier);
+        QCoreApplication::sendEvent(view, &selectAll);
+        QKeyEvent copy(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier);
+        QCoreApplication::sendEvent(view, &copy);
+        view->repaint();
+    });
+    QGuiApplication::clipboard()->clear();
     window.reset();
     QCoreApplication::processEvents();
 }
