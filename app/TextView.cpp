@@ -1,6 +1,7 @@
 #include "app/TextView.h"
 
 #include "app/ColorConversion.h"
+#include "app/ErrorReport.h"
 #include "render/ArtFont.h"
 
 #include <QApplication>
@@ -14,14 +15,22 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <exception>
+#include <new>
+#include <string>
 
 namespace vellumo {
 
 namespace {
 
-// Decoded lines kept for repainting; the view shows far fewer, so this only bounds memory when
-// the user pages through a long file.
-constexpr std::size_t kDecodedLineLimit = 4096;
+// Lines whose stretches and checkpoints are kept for repainting; the view shows far fewer, so
+// this only bounds memory when the user pages through a long file.
+constexpr std::size_t kShownLineLimit = 4096;
+
+// Bytes decoded at a time when text is copied out: little scratch memory, few calls.
+constexpr std::uint64_t kCopyPieceBytes = std::uint64_t{1} << 20;
+
+constexpr const char* kNoMemoryToCopy = "Not enough memory to copy the selection";
 
 // Wheel units of one notch.
 constexpr int kNotch = 120;
@@ -57,8 +66,8 @@ TextView::TextView(QWidget* parent) : QFrame(parent), decoder_(makeLineDecoder(c
 TextView::~TextView() = default;
 
 void TextView::setDocument(Document document) {
+    dropShownLines();
     document_ = std::move(document);
-    dropDecodedLines();
     topLine_ = 0;
     leftColumn_ = 0;
     caret_ = {};
@@ -67,15 +76,23 @@ void TextView::setDocument(Document document) {
     update();
 }
 
-void TextView::setCharset(CharsetCode code) {
+void TextView::setCharset(CharsetCode code) try {
+    std::unique_ptr<LineDecoder> decoder = makeLineDecoder(code);
+    dropShownLines();
     charset_ = code;
-    decoder_ = makeLineDecoder(code);
-    dropDecodedLines();
-    // Character indexes differ between charsets: keep the caret's line, drop the selection.
+    decoder_ = std::move(decoder);
+    // Characters start at other bytes under another charset: the caret goes to the start
+    // of the one it falls in, and the selection is dropped.
     caret_ = clamped(caret_);
+    if (!document_.empty()) {
+        caret_.index =
+            static_cast<std::size_t>(columnsOf(caret_.line).stopAtOrBefore(caret_.index).byte);
+    }
     anchor_ = caret_;
     preferredColumn_.reset();
     update();
+} catch (...) {
+    reportFailure();
 }
 
 void TextView::setFontPointSize(int points) {
@@ -101,21 +118,77 @@ void TextView::setBackgroundColor(ColorRef color) {
     dropPainter();
 }
 
-const DecodedLine& TextView::decoded(std::size_t line) const {
-    if (const auto found = decodedLines_.find(line); found != decodedLines_.end()) {
+TextView::ShownLine& TextView::shownLine(std::size_t line) const {
+    if (const auto found = shownLines_.find(line); found != shownLines_.end()) {
         return found->second;
     }
     // Lines handed out during a paint must stay where they are until it ends.
-    if (!painting_ && decodedLines_.size() >= kDecodedLineLimit) {
-        decodedLines_.clear();
+    if (!painting_ && shownLines_.size() >= kShownLineLimit) {
+        shownLines_.clear();
     }
-    auto& entry = decodedLines_[line];
-    decoder_->decode(document_.line(line), entry);
-    return entry;
+    return shownLines_.try_emplace(line, LineColumns(*decoder_, document_.line(line)))
+        .first->second;
 }
 
-void TextView::dropDecodedLines() const {
-    decodedLines_.clear();
+LineColumns& TextView::columnsOf(std::size_t line) const {
+    return shownLine(line).columns;
+}
+
+const DecodedLine& TextView::onScreen(std::size_t line) const {
+    ShownLine& shown = shownLine(line);
+    const std::uint64_t from = leftColumn_;
+    const std::uint64_t to = from + columnsOnScreen();
+    if (!shown.decoded || shown.fromColumn != from || shown.toColumn != to) {
+        shown.decoded = false;
+        shown.columns.decodeStretch(from, to, shown.stretch);
+        shown.fromColumn = from;
+        shown.toColumn = to;
+        shown.decoded = true;
+    }
+    return shown.stretch;
+}
+
+const DecodedLine& TextView::unshown(const char* reason) const {
+    static const DecodedLine kNothing;
+    try {
+        const std::string text = std::string("(this line cannot be shown: ") + reason + ")";
+        unshownLine_.clear();
+        // From the view's left edge, whatever the scroll, so that the reason can be read.
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            unshownLine_.text.push_back(static_cast<unsigned char>(text[i]));
+            unshownLine_.column.push_back(leftColumn_ + i);
+            unshownLine_.byte.push_back(0);
+        }
+        unshownLine_.column.push_back(leftColumn_ + text.size());
+        unshownLine_.byte.push_back(0);
+        return unshownLine_;
+    } catch (const std::exception&) {
+        return kNothing;
+    }
+}
+
+void TextView::dropShownLines() const {
+    shownLines_.clear();
+}
+
+void TextView::reportFailure() const noexcept {
+    try {
+        throw;
+    } catch (const std::bad_alloc&) {
+        report("Not enough memory");
+    } catch (const std::exception& error) {
+        report(error.what());
+    } catch (...) {
+        report("Unknown error");
+    }
+}
+
+void TextView::report(const char* text) const noexcept {
+    try {
+        reportError(window(), text);
+    } catch (...) {
+        // Not even the report could be shown; the program goes on all the same.
+    }
 }
 
 const ArtPainter& TextView::painter() const {
@@ -149,6 +222,11 @@ std::size_t TextView::visibleRows() const {
 std::size_t TextView::visibleColumns() const {
     const auto columns = static_cast<long long>(std::floor(contentsRect().width() / cellWidth()));
     return static_cast<std::size_t>(std::max(1LL, columns));
+}
+
+std::size_t TextView::columnsOnScreen() const {
+    const auto columns = static_cast<long long>(std::ceil(contentsRect().width() / cellWidth()));
+    return static_cast<std::size_t>(std::max(1LL, columns + 1));
 }
 
 std::size_t TextView::maxTopLine() const {
@@ -192,8 +270,7 @@ void TextView::scrollHorizontally(long long columns) {
     std::size_t widest = 0;
     const std::size_t end = std::min(document_.lineCount(), topLine_ + visibleRows() + 1);
     for (std::size_t line = topLine_; line < end; ++line) {
-        const auto& columnsOfLine = decoded(line).column;
-        widest = std::max<std::size_t>(widest, columnsOfLine.empty() ? 0 : columnsOfLine.back());
+        widest = std::max<std::size_t>(widest, columnsOf(line).end().column);
     }
     const std::size_t limit = std::max(leftColumn_, minus(widest + 1, visibleColumns()));
     scrollTo(topLine_, std::min(leftColumn_ + static_cast<std::size_t>(columns), limit));
@@ -204,7 +281,7 @@ TextPosition TextView::clamped(TextPosition position) const {
         return {};
     }
     position.line = std::min(position.line, document_.lineCount() - 1);
-    position.index = std::min(position.index, decoded(position.line).text.size());
+    position.index = std::min(position.index, document_.line(position.line).size());
     return position;
 }
 
@@ -219,26 +296,11 @@ std::size_t TextView::columnOf(TextPosition position) const {
     if (document_.empty()) {
         return 0;
     }
-    const auto& columns = decoded(position.line).column;
-    return position.index < columns.size() ? columns[position.index] : 0;
+    return static_cast<std::size_t>(columnsOf(position.line).placeOfByte(position.index).column);
 }
 
 std::size_t TextView::indexAtColumn(std::size_t line, qreal column) const {
-    const auto& columns = decoded(line).column;
-    if (columns.empty()) {
-        return 0;
-    }
-    // The character boundary nearest to the column.
-    const auto after = std::lower_bound(columns.begin(), columns.end(), column,
-                                        [](std::uint32_t c, qreal x) { return c < x; });
-    if (after == columns.end()) {
-        return columns.size() - 1;
-    }
-    auto nearest = after;
-    if (after != columns.begin() && column - *(after - 1) < *after - column) {
-        nearest = after - 1;
-    }
-    return static_cast<std::size_t>(nearest - columns.begin());
+    return static_cast<std::size_t>(columnsOf(line).stopNearest(column).byte);
 }
 
 TextPosition TextView::positionAt(const QPoint& point) const {
@@ -311,12 +373,33 @@ void TextView::selectAll() {
     update();
 }
 
-QString TextView::lineText(std::size_t line) const {
-    if (line >= document_.lineCount()) {
-        return {};
+void TextView::appendText(std::size_t line, std::uint64_t from, std::uint64_t to,
+                          QString& out) const {
+    const std::string_view bytes = document_.line(line);
+    std::u16string piece;
+    LinePlace at{from, 0};
+    while (at.byte < to) {
+        // Pieces end where characters start: `to` is one, and a character never straddles it.
+        const LinePlace next =
+            decoder_->advance(bytes, at, {std::min(to, at.byte + kCopyPieceBytes), kNoLimit});
+        piece.clear();
+        decoder_->appendUtf16(bytes.substr(at.byte, next.byte - at.byte), piece);
+        out.append(reinterpret_cast<const QChar*>(piece.data()),
+                   static_cast<qsizetype>(piece.size()));
+        at = next;
     }
-    const auto& text = decoded(line).text;
-    return QString::fromUcs4(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString TextView::lineText(std::size_t line) const {
+    QString text;
+    if (line < document_.lineCount()) {
+        const std::size_t size = document_.line(line).size();
+        // One UTF-16 unit a byte is all a single-byte code page needs and more than most
+        // double-byte text does.
+        text.reserve(static_cast<qsizetype>(size));
+        appendText(line, 0, size, text);
+    }
+    return text;
 }
 
 QString TextView::selectedText() const {
@@ -325,19 +408,16 @@ QString TextView::selectedText() const {
     if (range.empty()) {
         return result;
     }
-    // Decode outside the cache so that copying a whole large file does not keep it decoded.
-    DecodedLine scratch;
+    std::size_t bytes = 0;
     for (std::size_t line = range.start.line; line <= range.end.line; ++line) {
-        const DecodedLine* text = nullptr;
-        if (const auto found = decodedLines_.find(line); found != decodedLines_.end()) {
-            text = &found->second;
-        } else {
-            decoder_->decode(document_.line(line), scratch);
-            text = &scratch;
-        }
+        bytes += (line == range.end.line ? range.end.index : document_.line(line).size()) + 1;
+    }
+    result.reserve(static_cast<qsizetype>(bytes - range.start.index));
+    for (std::size_t line = range.start.line; line <= range.end.line; ++line) {
         const std::size_t from = line == range.start.line ? range.start.index : 0;
-        const std::size_t to = line == range.end.line ? range.end.index : text->text.size();
-        result += QString::fromUcs4(text->text.data() + from, static_cast<qsizetype>(to - from));
+        const std::size_t to =
+            line == range.end.line ? range.end.index : document_.line(line).size();
+        appendText(line, from, to, result);
         if (line != range.end.line) {
             result += QLatin1Char('\n');
         }
@@ -346,8 +426,14 @@ QString TextView::selectedText() const {
 }
 
 void TextView::copy() const {
-    if (hasSelection()) {
-        QGuiApplication::clipboard()->setText(selectedText());
+    try {
+        if (hasSelection()) {
+            QGuiApplication::clipboard()->setText(selectedText());
+        }
+    } catch (const std::bad_alloc&) {
+        report(kNoMemoryToCopy);
+    } catch (const std::exception& error) {
+        report(error.what());
     }
 }
 
@@ -359,16 +445,42 @@ void TextView::paintEvent(QPaintEvent* event) {
     if (exposed.isEmpty()) {
         return;
     }
-    if (decodedLines_.size() >= kDecodedLineLimit) {
-        dropDecodedLines();
+    painter.setClipRect(area);
+    painter.translate(area.topLeft());
+    try {
+        paintText(painter, exposed);
+    } catch (const std::exception& error) {
+        painting_ = false;
+        // Whatever failed, the view shows that it did rather than ending the program.
+        try {
+            painter.fillRect(exposed, colorFromRef(backgroundColor_));
+            painter.setPen(colorFromRef(textColor_));
+            painter.drawText(
+                QRect(QPoint(0, 0), area.size()), Qt::AlignCenter | Qt::TextWordWrap,
+                tr("The text cannot be shown: %1").arg(QString::fromUtf8(error.what())));
+        } catch (...) {
+        }
+    }
+}
+
+void TextView::paintText(QPainter& painter, const QRect& exposed) {
+    if (shownLines_.size() >= kShownLineLimit) {
+        dropShownLines();
     }
     const ArtPainter& art = this->painter();
     const TextSelection selected = selection();
-    painter.setClipRect(area);
-    painter.translate(area.topLeft());
     painting_ = true;
     art.paint(
-        painter, exposed, [this](std::size_t line) -> const DecodedLine& { return decoded(line); },
+        painter, exposed,
+        [this](std::size_t line) -> const DecodedLine& {
+            try {
+                return onScreen(line);
+            } catch (const std::bad_alloc&) {
+                return unshown("not enough memory");
+            } catch (const std::exception& error) {
+                return unshown(error.what());
+            }
+        },
         document_.lineCount(), topLine_, leftColumn_, selected);
     painting_ = false;
 
@@ -383,12 +495,14 @@ void TextView::paintEvent(QPaintEvent* event) {
     }
 }
 
-void TextView::resizeEvent(QResizeEvent* event) {
+void TextView::resizeEvent(QResizeEvent* event) try {
     QFrame::resizeEvent(event);
     update();
+} catch (...) {
+    reportFailure();
 }
 
-void TextView::keyPressEvent(QKeyEvent* event) {
+void TextView::keyPressEvent(QKeyEvent* event) try {
     const auto modifiers = event->modifiers() & ~Qt::KeypadModifier;
     const bool control = modifiers & Qt::ControlModifier;
     const bool extend = modifiers & Qt::ShiftModifier;
@@ -412,7 +526,8 @@ void TextView::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
     case Qt::Key_Left:
         if (caret.index > 0) {
-            moveCaret({caret.line, caret.index - 1}, extend);
+            const LinePlace stop = columnsOf(caret.line).stopAtOrBefore(caret.index - 1);
+            moveCaret({caret.line, static_cast<std::size_t>(stop.byte)}, extend);
         } else if (caret.line > 0) {
             moveCaret({caret.line - 1, SIZE_MAX}, extend);
         } else {
@@ -420,8 +535,9 @@ void TextView::keyPressEvent(QKeyEvent* event) {
         }
         break;
     case Qt::Key_Right:
-        if (caret.index < decoded(caret.line).text.size()) {
-            moveCaret({caret.line, caret.index + 1}, extend);
+        if (caret.index < document_.line(caret.line).size()) {
+            const LinePlace stop = columnsOf(caret.line).stopAfter(caret.index);
+            moveCaret({caret.line, static_cast<std::size_t>(stop.byte)}, extend);
         } else if (caret.line < lastLine) {
             moveCaret({caret.line + 1, 0}, extend);
         } else {
@@ -457,9 +573,11 @@ void TextView::keyPressEvent(QKeyEvent* event) {
         return;
     }
     event->accept();
+} catch (...) {
+    reportFailure();
 }
 
-void TextView::mousePressEvent(QMouseEvent* event) {
+void TextView::mousePressEvent(QMouseEvent* event) try {
     if (event->button() != Qt::LeftButton) {
         QFrame::mousePressEvent(event);
         return;
@@ -467,6 +585,8 @@ void TextView::mousePressEvent(QMouseEvent* event) {
     moveCaret(positionAt(event->position().toPoint()), event->modifiers() & Qt::ShiftModifier);
     dragging_ = true;
     dragPoint_ = event->position().toPoint();
+} catch (...) {
+    reportFailure();
 }
 
 void TextView::dragTo(const QPoint& point) {
@@ -476,7 +596,7 @@ void TextView::dragTo(const QPoint& point) {
     moveCaret(positionAt(inside), true);
 }
 
-void TextView::mouseMoveEvent(QMouseEvent* event) {
+void TextView::mouseMoveEvent(QMouseEvent* event) try {
     if (!dragging_ || !(event->buttons() & Qt::LeftButton)) {
         QFrame::mouseMoveEvent(event);
         return;
@@ -488,17 +608,21 @@ void TextView::mouseMoveEvent(QMouseEvent* event) {
         dragScrollTimer_.start(kDragScrollIntervalMs, this);
     }
     dragTo(dragPoint_);
+} catch (...) {
+    reportFailure();
 }
 
-void TextView::mouseReleaseEvent(QMouseEvent* event) {
+void TextView::mouseReleaseEvent(QMouseEvent* event) try {
     if (event->button() == Qt::LeftButton) {
         dragging_ = false;
         dragScrollTimer_.stop();
     }
     QFrame::mouseReleaseEvent(event);
+} catch (...) {
+    reportFailure();
 }
 
-void TextView::mouseDoubleClickEvent(QMouseEvent* event) {
+void TextView::mouseDoubleClickEvent(QMouseEvent* event) try {
     if (event->button() != Qt::LeftButton) {
         QFrame::mouseDoubleClickEvent(event);
         return;
@@ -506,9 +630,11 @@ void TextView::mouseDoubleClickEvent(QMouseEvent* event) {
     dragging_ = false;
     dragScrollTimer_.stop();
     emit doubleClicked();
+} catch (...) {
+    reportFailure();
 }
 
-void TextView::timerEvent(QTimerEvent* event) {
+void TextView::timerEvent(QTimerEvent* event) try {
     if (event->timerId() != dragScrollTimer_.timerId()) {
         QFrame::timerEvent(event);
         return;
@@ -529,9 +655,11 @@ void TextView::timerEvent(QTimerEvent* event) {
         scrollHorizontally(1);
     }
     dragTo(dragPoint_);
+} catch (...) {
+    reportFailure();
 }
 
-void TextView::wheelEvent(QWheelEvent* event) {
+void TextView::wheelEvent(QWheelEvent* event) try {
     QPoint angle = event->angleDelta();
     QPoint pixels = event->pixelDelta();
     if (ownerScrollsVertically_) {
@@ -573,9 +701,11 @@ void TextView::wheelEvent(QWheelEvent* event) {
         scrollHorizontally(-columns);
     }
     event->accept();
+} catch (...) {
+    reportFailure();
 }
 
-void TextView::contextMenuEvent(QContextMenuEvent* event) {
+void TextView::contextMenuEvent(QContextMenuEvent* event) try {
     if (!contextMenu_) {
         contextMenu_ = new QMenu(this);
         auto* copyAction = contextMenu_->addAction(tr("&Copy"), this, &TextView::copy);
@@ -588,24 +718,32 @@ void TextView::contextMenuEvent(QContextMenuEvent* event) {
     actions.at(0)->setEnabled(hasSelection());
     actions.at(1)->setEnabled(!document_.empty());
     contextMenu_->popup(event->globalPos());
+} catch (...) {
+    reportFailure();
 }
 
-void TextView::focusInEvent(QFocusEvent* event) {
+void TextView::focusInEvent(QFocusEvent* event) try {
     QFrame::focusInEvent(event);
     update();
+} catch (...) {
+    reportFailure();
 }
 
-void TextView::focusOutEvent(QFocusEvent* event) {
+void TextView::focusOutEvent(QFocusEvent* event) try {
     QFrame::focusOutEvent(event);
     update();
+} catch (...) {
+    reportFailure();
 }
 
-void TextView::changeEvent(QEvent* event) {
+void TextView::changeEvent(QEvent* event) try {
     QFrame::changeEvent(event);
     // Stored system colours follow the palette.
     if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) {
         dropPainter();
     }
+} catch (...) {
+    reportFailure();
 }
 
 } // namespace vellumo

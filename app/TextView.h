@@ -3,6 +3,7 @@
 #include "app/Settings.h"
 #include "document/Charset.h"
 #include "document/Document.h"
+#include "document/LineColumns.h"
 #include "document/LineDecoder.h"
 #include "render/ArtPainter.h"
 
@@ -18,8 +19,14 @@ class QMenu;
 namespace vellumo {
 
 // The text view: holds a document as raw bytes and shows it read-only on a fixed cell grid,
-// decoded with the charset of its font. Only the lines on screen are decoded, so a file of any
-// size shows at once and a charset switch costs the same for 10 KB as for 1 GB.
+// decoded with the charset of its font. Only what is on screen is decoded, the lines in view and
+// of each only the stretch in the columns in view, so a file of any size shows at once, a
+// charset switch costs the same for 10 KB as for 1 GB, and a line of 200 MB costs no more
+// memory than its bytes. Positions in the text are byte offsets, so nothing needs a line decoded
+// whole.
+//
+// Nothing the file holds ends the program: no exception leaves an event handler, a line that
+// cannot be decoded shows why in its place, and a command that fails says so in a message.
 //
 // It has no scroll bars: the window scrolls it by steps, the keys move a caret that stays in
 // view, the wheel and a touchpad swipe scroll it, and dragging past an edge scrolls as well.
@@ -37,7 +44,9 @@ public:
     const Document& document() const { return document_; }
 
     // The charset the bytes are decoded with. Any code is kept as given; a code that no
-    // charset entry has decodes as the DOS code page.
+    // charset entry has decodes as the DOS code page. The caret keeps its place, moved back to
+    // the start of the character it falls in; the selection is dropped. Should the decoder not
+    // be made, the error is reported and the charset stays as it was.
     CharsetCode charset() const { return charset_; }
     void setCharset(CharsetCode code);
 
@@ -74,16 +83,23 @@ public:
     std::size_t visibleRows() const;
     std::size_t visibleColumns() const;
 
+    // The caret stands at a character start (a byte offset in its line) or at a line's end;
+    // it passes over zero-width marks with the character they sit on.
     TextPosition caret() const { return caret_; }
     TextSelection selection() const;
     bool hasSelection() const { return !selection().empty(); }
 
-    // A line as shown, decoded with the current charset.
+    // A line decoded with the current charset, every character of it. May throw
+    // std::bad_alloc for a line too long to hold as text.
     QString lineText(std::size_t line) const;
-    // The selected text as shown, lines joined by "\n".
+    // The selected text decoded with the current charset, lines joined by "\n". Decoded a piece
+    // at a time straight into the result, so it costs the result's size and no more. May throw
+    // std::bad_alloc for a selection too large to hold as text.
     QString selectedText() const;
 
 public slots:
+    // Puts the selected text on the clipboard; a failure (a selection too large for memory) is
+    // reported and leaves the clipboard as it was.
     void copy() const;
     void selectAll();
 
@@ -106,8 +122,31 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    const DecodedLine& decoded(std::size_t line) const;
-    void dropDecodedLines() const;
+    // What is known of a line that has been shown: where its characters and columns lie, and
+    // the stretch of it last decoded for the screen.
+    struct ShownLine {
+        explicit ShownLine(LineColumns lineColumns) : columns(lineColumns) {}
+        LineColumns columns;
+        std::uint64_t fromColumn = 0;
+        std::uint64_t toColumn = 0;
+        bool decoded = false;
+        DecodedLine stretch;
+    };
+
+    ShownLine& shownLine(std::size_t line) const;
+    LineColumns& columnsOf(std::size_t line) const;
+    // The stretch of a line in the columns on screen.
+    const DecodedLine& onScreen(std::size_t line) const;
+    // Stands in for a line that could not be decoded: the reason, in its place.
+    const DecodedLine& unshown(const char* reason) const;
+    void dropShownLines() const;
+    // Appends line[from, to), both character starts, decoded, a piece at a time.
+    void appendText(std::size_t line, std::uint64_t from, std::uint64_t to, QString& out) const;
+    // Reports the exception being handled: none may leave an event handler into Qt.
+    void reportFailure() const noexcept;
+    void report(const char* text) const noexcept;
+    void paintText(QPainter& painter, const QRect& exposed);
+
     const ArtPainter& painter() const;
     void dropPainter();
 
@@ -120,6 +159,8 @@ private:
     // The caret's place made valid for the current text (the charset may have changed).
     TextPosition clamped(TextPosition position) const;
     std::size_t columnOf(TextPosition position) const;
+    // Whole columns of the view, the last perhaps shown in part.
+    std::size_t columnsOnScreen() const;
     std::size_t indexAtColumn(std::size_t line, qreal column) const;
     TextPosition positionAt(const QPoint& point) const;
     void moveCaret(TextPosition position, bool extend, bool keepPreferredColumn = false);
@@ -135,7 +176,9 @@ private:
     ColorRef textColor_ = kAqua;
     ColorRef backgroundColor_ = kNavy;
 
-    mutable std::unordered_map<std::size_t, DecodedLine> decodedLines_;
+    // Holds references into document_ and decoder_: dropped whenever either changes.
+    mutable std::unordered_map<std::size_t, ShownLine> shownLines_;
+    mutable DecodedLine unshownLine_;
     mutable std::optional<ArtPainter> painter_;
     mutable bool painting_ = false;
 

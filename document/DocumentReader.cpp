@@ -1,6 +1,7 @@
 #include "document/DocumentReader.h"
 
 #include "document/AvailableMemory.h"
+#include "document/LinePartSplitter.h"
 #include "document/LineSplitter.h"
 #include "document/ReadableFile.h"
 
@@ -82,12 +83,14 @@ Document readDocument(const std::filesystem::path& path) {
     }
 }
 
-bool readDocumentLines(const std::filesystem::path& path,
-                       const std::function<bool(std::string_view line)>& onLine) {
+namespace {
+
+// Feeds a file's pieces to a splitter (LineSplitter or LinePartSplitter) until it wants no more.
+template <typename Splitter, typename OnLine>
+bool splitFile(const std::filesystem::path& path, Splitter& splitter, const OnLine& onLine) {
     const ReadableFile file(path);
     // Small enough to stay in the processor's cache, large enough to make few system calls.
     std::string buffer(std::size_t{128} << 10, '\0');
-    LineSplitter splitter;
     for (;;) {
         const std::size_t count = file.read(buffer.data(), buffer.size());
         if (count == 0 || !splitter.feed(std::string_view(buffer.data(), count), onLine)) {
@@ -95,6 +98,21 @@ bool readDocumentLines(const std::filesystem::path& path,
             return splitter.finish(onLine);
         }
     }
+}
+
+} // namespace
+
+bool readDocumentLines(const std::filesystem::path& path,
+                       const std::function<bool(std::string_view line)>& onLine) {
+    LineSplitter splitter;
+    return splitFile(path, splitter, onLine);
+}
+
+bool readDocumentLineParts(
+    const std::filesystem::path& path,
+    const std::function<bool(std::string_view part, bool lineEnds)>& onPart) {
+    LinePartSplitter splitter;
+    return splitFile(path, splitter, onPart);
 }
 
 } // namespace vellumo

@@ -20,4 +20,10 @@ Document readDocument(const std::filesystem::path& path);
 bool readDocumentLines(const std::filesystem::path& path,
                        const std::function<bool(std::string_view line)>& onLine);
 
+// The same reading, with each line handed over in parts as the file's pieces cut it (see
+// LinePartSplitter), so that not even one line is ever held whole: for callers that pass lines
+// on, whatever their length. onPart returns false to stop early.
+bool readDocumentLineParts(const std::filesystem::path& path,
+                           const std::function<bool(std::string_view part, bool lineEnds)>& onPart);
+
 } // namespace vellumo

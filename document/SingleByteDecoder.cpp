@@ -3,7 +3,9 @@
 #include "document/CodePage.h"
 #include "document/DosGlyphs.h"
 #include "document/SingleByteTable.h"
+#include "document/TabStops.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <stdexcept>
@@ -27,6 +29,7 @@ SingleByteDecoder::SingleByteDecoder(int codePage) {
     }
     const bool dosGlyphs = codePage == kDosCodePage;
     asciiIsItself_ = true;
+    oneCellEach_ = true;
     for (unsigned byte = 0; byte < 256; ++byte) {
         char32_t c = (*table)[byte].codePoint;
         std::uint32_t width = (*table)[byte].width;
@@ -48,6 +51,9 @@ SingleByteDecoder::SingleByteDecoder(int codePage) {
         if (byte >= 0x20 && byte < 0x7F && c != byte) {
             asciiIsItself_ = false;
         }
+        if (c != U'\t' && width != 1) {
+            oneCellEach_ = false;
+        }
     }
 }
 
@@ -55,16 +61,126 @@ void SingleByteDecoder::decode(std::string_view bytes, DecodedLine& out) const {
     const std::size_t count = bytes.size();
     out.text.resize(count);
     out.column.resize(count + 1);
+    out.byte.resize(count + 1);
     char32_t* text = out.text.data();
-    std::uint32_t* column = out.column.data();
-    std::uint32_t cell = 0;
+    std::uint64_t* column = out.column.data();
+    std::uint64_t* byte = out.byte.data();
+    std::uint64_t cell = 0;
     for (std::size_t i = 0; i < count; ++i) {
         const Entry& entry = table_[static_cast<unsigned char>(bytes[i])];
         text[i] = entry.codePoint;
         column[i] = cell;
-        cell = entry.codePoint == U'\t' ? (cell / 8 + 1) * 8 : cell + entry.width;
+        byte[i] = i;
+        cell = entry.codePoint == U'\t' ? tabStopAfter(cell) : cell + entry.width;
     }
     column[count] = cell;
+    byte[count] = count;
+}
+
+LinePlace SingleByteDecoder::advance(std::string_view line, LinePlace from, LinePlace limit) const {
+    const char* const data = line.data();
+    std::uint64_t at = from.byte;
+    std::uint64_t cell = from.column;
+    const std::uint64_t end = std::min<std::uint64_t>(line.size(), limit.byte);
+    if (oneCellEach_) {
+        // Between two tabs every byte is a cell: count them by the run, looking no further than
+        // the cells left before the column limit.
+        while (at < end) {
+            const std::uint64_t room = limit.column > cell ? limit.column - cell : 0;
+            const std::uint64_t searchEnd = at + std::min(end - at, room);
+            const void* tab = std::memchr(data + at, '\t', searchEnd - at);
+            const std::uint64_t runEnd =
+                tab ? static_cast<std::uint64_t>(static_cast<const char*>(tab) - data) : searchEnd;
+            cell += runEnd - at;
+            at = runEnd;
+            if (tab == nullptr) {
+                // The end, or no room left for another cell.
+                break;
+            }
+            const std::uint64_t stop = tabStopAfter(cell);
+            if (stop > limit.column) {
+                break;
+            }
+            cell = stop;
+            ++at;
+        }
+        return {at, cell};
+    }
+    for (; at < end; ++at) {
+        const Entry& entry = table_[static_cast<unsigned char>(data[at])];
+        const std::uint64_t next =
+            entry.codePoint == U'\t' ? tabStopAfter(cell) : cell + entry.width;
+        if (next > limit.column) {
+            break;
+        }
+        cell = next;
+    }
+    return {at, cell};
+}
+
+void SingleByteDecoder::decodeStretch(std::string_view line, LinePlace from, std::uint64_t toColumn,
+                                      DecodedLine& out) const {
+    // Filled by index into room for the most characters the stretch can keep: every cell that
+    // starts before `toColumn` with its marks, and never more than the bytes left.
+    const std::uint64_t left = line.size() - std::min<std::uint64_t>(from.byte, line.size());
+    const std::uint64_t cells = toColumn > from.column ? toColumn - from.column : 0;
+    constexpr std::uint64_t kPerCell = 1 + kMostMarksPerCell;
+    const auto room = static_cast<std::size_t>(
+        cells < left / kPerCell ? std::min(left, (cells + 1) * kPerCell) : left);
+    out.text.resize(room);
+    out.column.resize(room + 1);
+    out.byte.resize(room + 1);
+    char32_t* const text = out.text.data();
+    std::uint64_t* const column = out.column.data();
+    std::uint64_t* const byte = out.byte.data();
+    const char* const data = line.data();
+    std::size_t count = 0;
+    std::uint64_t cell = from.column;
+    std::uint64_t at = from.byte;
+    if (oneCellEach_) {
+        // No marks to count: every byte starts a cell.
+        for (; at < line.size() && cell < toColumn; ++at) {
+            const char32_t c = table_[static_cast<unsigned char>(data[at])].codePoint;
+            text[count] = c;
+            column[count] = cell;
+            byte[count] = at;
+            ++count;
+            cell = c == U'\t' ? tabStopAfter(cell) : cell + 1;
+        }
+    }
+    std::size_t marks = 0;
+    for (; !oneCellEach_ && at < line.size(); ++at) {
+        const Entry& entry = table_[static_cast<unsigned char>(data[at])];
+        const bool tab = entry.codePoint == U'\t';
+        if (tab || entry.width > 0) {
+            if (cell >= toColumn) {
+                break;
+            }
+            marks = 0;
+        } else if (++marks > kMostMarksPerCell) {
+            continue;
+        }
+        text[count] = entry.codePoint;
+        column[count] = cell;
+        byte[count] = at;
+        ++count;
+        cell = tab ? tabStopAfter(cell) : cell + entry.width;
+    }
+    column[count] = cell;
+    byte[count] = at;
+    out.text.resize(count);
+    out.column.resize(count + 1);
+    out.byte.resize(count + 1);
+}
+
+void SingleByteDecoder::appendUtf16(std::string_view bytes, std::u16string& out) const {
+    const std::size_t start = out.size();
+    out.resize(start + bytes.size());
+    char16_t* cursor = out.data() + start;
+    // Every entry is a BMP code point: one unit a byte.
+    for (const char byte : bytes) {
+        *cursor++ = static_cast<char16_t>(table_[static_cast<unsigned char>(byte)].codePoint);
+    }
 }
 
 namespace {
@@ -120,6 +236,12 @@ void SingleByteDecoder::appendUtf8(std::string_view bytes, std::string& out) con
         put(static_cast<unsigned char>(*in));
     }
     out.resize(static_cast<std::size_t>(cursor - out.data()));
+}
+
+void SingleByteDecoder::appendUtf8Part(std::string_view part, bool /*lineGoesOn*/,
+                                       std::string& out) const {
+    // A byte is a character: no part ever splits one.
+    appendUtf8(part, out);
 }
 
 } // namespace vellumo

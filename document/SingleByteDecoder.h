@@ -17,7 +17,12 @@ public:
     explicit SingleByteDecoder(int codePage);
 
     void decode(std::string_view bytes, DecodedLine& out) const override;
+    LinePlace advance(std::string_view line, LinePlace from, LinePlace limit) const override;
+    void decodeStretch(std::string_view line, LinePlace from, std::uint64_t toColumn,
+                       DecodedLine& out) const override;
+    void appendUtf16(std::string_view bytes, std::u16string& out) const override;
     void appendUtf8(std::string_view bytes, std::string& out) const override;
+    void appendUtf8Part(std::string_view part, bool lineGoesOn, std::string& out) const override;
 
 private:
     struct Entry {
@@ -32,6 +37,9 @@ private:
     // Whether the printable ASCII bytes 0x20-0x7E stand for themselves, so that runs of them
     // can be copied as they are.
     bool asciiIsItself_ = false;
+    // Whether every byte but TAB takes one cell, so that columns between two tabs are counted
+    // by subtraction.
+    bool oneCellEach_ = false;
 };
 
 } // namespace vellumo

@@ -24,6 +24,8 @@ seed decoder_fuzzer/gbk '\004\304\343\201\060'
 seed decoder_fuzzer/big5 '\005\244\244\244'
 seed decoder_fuzzer/vietnamese '\012a\354\322'
 seed decoder_fuzzer/thai '\013\241\351\t\351'
+seed decoder_fuzzer/thai-marks '\013\241\324\324\324\324\324\324\324\324\324\324\324\351B'
+seed decoder_fuzzer/shift-jis-tabs '\002\t\202\240\t\201\177\374\377\200\t'
 seed decoder_fuzzer/unknown-code '\020\001\177\311'
 
 # Settings files: the viewer's own, with comments and CR LF, odd lines, hexadecimal values.

@@ -131,13 +131,18 @@ void ArtPainter::paint(QPainter& painter, const QRect& exposed, const LineSource
         if (count == 0)
             continue;
 
-        // The selected characters of this line: [selFrom, selTo).
-        std::size_t selFrom = 0, selTo = 0;
+        // The selected bytes of this line: [selFrom, selTo).
+        std::uint64_t selFrom = 0, selTo = 0;
         if (anySelection && selection.start.line <= lineIndex && lineIndex <= selection.end.line) {
             selFrom = selection.start.line == lineIndex ? selection.start.index : 0;
             selTo = selection.end.line == lineIndex ? selection.end.index
-                                                    : std::numeric_limits<std::size_t>::max();
+                                                    : std::numeric_limits<std::uint64_t>::max();
         }
+        // A line made without byte offsets counts one byte a character.
+        const auto selected = [&](std::size_t at) {
+            const std::uint64_t byte = at < line.byte.size() ? line.byte[at] : at;
+            return byte >= selFrom && byte < selTo;
+        };
 
         const int y = static_cast<int>(static_cast<long long>(row) * ch);
         const qreal baseline = y + grid_.ascent;
@@ -151,18 +156,28 @@ void ArtPainter::paint(QPainter& painter, const QRect& exposed, const LineSource
 
         QRect baseCell;
         bool baseInverted = false;
+        std::size_t marksOnBase = 0;
         for (; i < count; ++i) {
             // Past the exposed columns only the marks on the last character drawn remain.
             if (line.column[i] >= textColEnd &&
                 (line.column[i + 1] != line.column[i] || baseCell.isNull()))
                 break;
             const char32_t c = line.text[i];
-            const std::uint32_t column = line.column[i];
-            const std::uint32_t span =
+            const std::uint64_t column = line.column[i];
+            const std::uint64_t span =
                 line.column[i + 1] > column ? line.column[i + 1] - column : 0;
-            const bool inverted = i >= selFrom && i < selTo;
+            const bool inverted = anySelection && selected(i);
             QRect cell;
+            if (span == 0 && ++marksOnBase > kMostMarksPerCell) {
+                // The rest of the marks on this cell: on to the character after them.
+                const auto next = std::upper_bound(
+                    line.column.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                    line.column.begin() + static_cast<std::ptrdiff_t>(count) + 1, column);
+                i = static_cast<std::size_t>(next - line.column.begin()) - 2;
+                continue;
+            }
             if (span > 0) {
+                marksOnBase = 0;
                 const long long x =
                     (static_cast<long long>(column) - static_cast<long long>(firstColumn)) * cw;
                 cell = QRect(static_cast<int>(x), y, static_cast<int>(span * cw),
@@ -188,7 +203,7 @@ void ArtPainter::paint(QPainter& painter, const QRect& exposed, const LineSource
                     std::size_t end = i + 1;
                     while (end < count && line.text[end] == c &&
                            line.column[end + 1] - line.column[end] == span &&
-                           (end >= selFrom && end < selTo) == inverted &&
+                           (anySelection && selected(end)) == inverted &&
                            line.column[end] < textColEnd)
                         ++end;
                     if (end > i + 1) {

@@ -15,8 +15,8 @@ class QPainter;
 
 namespace vellumo {
 
-// A place in the text: a line and the index of a character in that line's DecodedLine::text
-// (index == text.size() is the line's end).
+// A place in the text: a line and a byte offset in it where a character starts (index equal to
+// the line's length is its end). A DecodedLine's `byte` tells which of its characters that is.
 struct TextPosition {
     std::size_t line = 0;
     std::size_t index = 0;
@@ -51,13 +51,15 @@ struct CellGrid {
     qreal logicalCellHeight() const { return cellHeight / devicePixelRatio; }
 };
 
-// Hands out decoded lines by index; the caller decides how they are cached.
+// Hands out decoded lines by index: a whole line, or the stretch of it that covers the columns
+// drawn (and the marks on the last of them). The caller decides how they are cached.
 using LineSource = std::function<const DecodedLine&(std::size_t line)>;
 
 // Draws text art on a fixed cell grid. One painter serves the text view and picture export, so
 // both look the same. Characters are placed by their column (never by summed advances); line
 // and block characters are drawn as shapes; other characters come from the font, falling back
-// per character to a font that has them, clipped to their cells.
+// per character to a font that has them, clipped to their cells. At most kMostMarksPerCell
+// zero-width marks are drawn on one cell.
 class ArtPainter {
 public:
     ArtPainter(ArtStyle style, qreal devicePixelRatio);

@@ -35,11 +35,14 @@ void complain(const std::string& message) {
 // Prints one file by its lines; false when the output can take no more.
 bool printFile(const std::string& file, const vellumo::LineDecoder& decoder,
                vellumo::BufferedOutput& output) {
-    // Read in pieces: a whole file in memory would cost its size in fresh pages for nothing.
-    return vellumo::readDocumentLines(file, [&](std::string_view line) {
+    // Read in pieces, and lines in the parts the pieces cut them into: neither the file nor a
+    // line of it is ever held whole, so memory stays the same for a line of 1 GB.
+    return vellumo::readDocumentLineParts(file, [&](std::string_view part, bool lineEnds) {
         std::string& buffer = output.buffer();
-        decoder.appendUtf8(line, buffer);
-        buffer.push_back('\n');
+        decoder.appendUtf8Part(part, !lineEnds, buffer);
+        if (lineEnds) {
+            buffer.push_back('\n');
+        }
         return output.flushIfFull();
     });
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utility>
@@ -18,7 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::string_literals;
 
-enum class Sink { File, FullDevice, ClosedPipe };
+enum class Sink { File, FullDevice, ClosedPipe, Discard };
 
 struct CatCase {
     const char* name;
@@ -35,6 +36,7 @@ struct Outcome {
     bool signalled = false;
     std::string output;
     std::string error;
+    long peakResidentKb = 0;
 };
 
 std::string slurp(const fs::path& file) {
@@ -54,6 +56,8 @@ Outcome runCat(const fs::path& folder, const std::vector<std::string>& arguments
                                          0600);
     } else if (sink == Sink::FullDevice) {
         posix_spawn_file_actions_addopen(&actions, 1, "/dev/full", O_WRONLY, 0);
+    } else if (sink == Sink::Discard) {
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     } else {
         if (::pipe(pipeEnds) != 0) {
             ADD_FAILURE() << "pipe failed";
@@ -89,7 +93,9 @@ Outcome runCat(const fs::path& folder, const std::vector<std::string>& arguments
         return outcome;
     }
     int waitStatus = 0;
-    ::waitpid(pid, &waitStatus, 0);
+    struct rusage usage {};
+    ::wait4(pid, &waitStatus, 0, &usage);
+    outcome.peakResidentKb = usage.ru_maxrss;
     outcome.signalled = WIFSIGNALED(waitStatus);
     outcome.status = WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : -1;
     if (sink == Sink::File) {
@@ -151,6 +157,14 @@ INSTANTIATE_TEST_SUITE_P(
                 "あ\uFFFD\n",
                 0,
                 ""},
+        // The reading's pieces are 128 KiB: this pair is cut in two between them.
+        CatCase{"ShiftJisPairAcrossReadingPieces",
+                {{"j.nfo", std::string((128 << 10) - 1, 'A') + "\x82\xA0\x82\r\nB"}},
+                {"-c", "shift-jis", "j.nfo"},
+                Sink::File,
+                std::string((128 << 10) - 1, 'A') + "あ\uFFFD\nB\n",
+                0,
+                ""},
         CatCase{"TextEndsAtNul", {{"n.nfo", "A\r\n\0B\r\n"s}}, {"n.nfo"}, Sink::File, "A\n", 0, ""},
         CatCase{"EmptyFilePrintsNothing", {{"e.nfo", ""}}, {"e.nfo"}, Sink::File, "", 0, ""},
         CatCase{"FilesInOrder",
@@ -188,5 +202,29 @@ INSTANTIATE_TEST_SUITE_P(
                 "write error: No space left on device"},
         CatCase{"ReaderWentAway", {{"a.nfo", kArt}}, {"a.nfo"}, Sink::ClosedPipe, "", 1, ""}),
     [](const testing::TestParamInfo<CatCase>& info) { return info.param.name; });
+
+// A line is printed a part at a time, however long: memory stays far below the line's size.
+TEST_F(CatBinary, PrintsALongLineAtSmallMemory) {
+    constexpr std::size_t kLineBytes = std::size_t{128} << 20;
+    // Written a block at a time: the program starts as a copy of this one, and the most memory
+    // this one has taken counts as the program's own until it is replaced.
+    std::string block;
+    while (block.size() < (std::size_t{1} << 20)) {
+        block += "\x82\xA0\x84\xAA  AB"; // あ, a heavy box line, blanks and letters
+    }
+    {
+        std::ofstream file(folder_ / "long.nfo", std::ios::binary);
+        for (std::size_t written = 0; written < kLineBytes; written += block.size()) {
+            file << block;
+        }
+        file << "\r\nend";
+    }
+    const Outcome outcome = runCat(folder_, {"-c", "shift-jis", "long.nfo"}, Sink::Discard);
+    EXPECT_FALSE(outcome.signalled);
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.error, "");
+    // A few megabytes, some more under the sanitizers; before, a dozen times the line.
+    EXPECT_LT(outcome.peakResidentKb, static_cast<long>(kLineBytes / 2 / 1024));
+}
 
 } // namespace

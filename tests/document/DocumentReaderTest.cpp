@@ -1,5 +1,6 @@
 #include "document/DocumentReader.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
@@ -54,7 +55,7 @@ std::string readDocumentError(const fs::path& path) {
     return "(no error)";
 }
 
-// The error of readDocument; readDocumentLines must give the same.
+// The error of readDocument; readDocumentLines and readDocumentLineParts must give the same.
 std::string openErrorOf(const fs::path& path) {
     const std::string whole = readDocumentError(path);
     std::string pieces = "(no error)";
@@ -64,6 +65,13 @@ std::string openErrorOf(const fs::path& path) {
         pieces = error.what();
     }
     EXPECT_EQ(pieces, whole);
+    std::string parts = "(no error)";
+    try {
+        readDocumentLineParts(path, [](std::string_view, bool) { return true; });
+    } catch (const OpenError& error) {
+        parts = error.what();
+    }
+    EXPECT_EQ(parts, whole);
     return whole;
 }
 
@@ -135,6 +143,26 @@ TEST(ReadDocumentLines, GivesTheLinesOfReadDocument) {
     bytes += "tail";
     const fs::path file = folder.write("long.nfo", bytes);
     EXPECT_EQ(linesInPieces(file), linesOf(readDocument(file)));
+}
+
+// A line of megabytes comes in parts no longer than the reading's pieces.
+TEST(ReadDocumentLineParts, NeverHoldsALineWhole) {
+    const TempFolder folder;
+    const std::string bytes = "first\r\n" + std::string(3u << 20, '\xDB') + "\nlast";
+    const fs::path file = folder.write("long.nfo", bytes);
+    std::vector<std::string> lines(1);
+    std::size_t longestPart = 0;
+    EXPECT_TRUE(readDocumentLineParts(file, [&](std::string_view part, bool lineEnds) {
+        longestPart = std::max(longestPart, part.size());
+        lines.back().append(part);
+        if (lineEnds) {
+            lines.emplace_back();
+        }
+        return true;
+    }));
+    lines.pop_back();
+    EXPECT_EQ(lines, linesOf(readDocument(file)));
+    EXPECT_LE(longestPart, std::size_t{1} << 20);
 }
 
 TEST(ReadDocumentLines, StopsWhenAsked) {

@@ -5,8 +5,10 @@
 #include "document/CodePage.h"
 #include "document/DosGlyphs.h"
 #include "document/IcuConverter.h"
+#include "document/MultiByteDecoder.h"
 
 #include <gtest/gtest.h>
+#include <random>
 #include <string>
 #include <unicode/utf16.h>
 #include <unicode/utf8.h>
@@ -36,7 +38,7 @@ void expectSoundLine(std::string_view bytes, const DecodedLine& line, const Line
         const char32_t c = line.text[i];
         const auto value = static_cast<std::uint32_t>(c);
         EXPECT_TRUE(value <= 0x10FFFF && (value < 0xD800 || value > 0xDFFF)) << value;
-        const std::uint32_t step = line.column[i + 1] - line.column[i];
+        const std::uint64_t step = line.column[i + 1] - line.column[i];
         if (c == U'\t') {
             EXPECT_EQ(line.column[i + 1] % 8, 0u);
             EXPECT_TRUE(step >= 1 && step <= 8);
@@ -83,7 +85,7 @@ TEST_P(EveryCharset, DecodesEveryByteSoundly) {
     EXPECT_EQ(line.column.back(), 8u);
     decoder->decode("", line);
     EXPECT_TRUE(line.text.empty());
-    EXPECT_EQ(line.column, std::vector<std::uint32_t>{0});
+    EXPECT_EQ(line.column, std::vector<std::uint64_t>{0});
 }
 
 // What ICU, asked now, makes of one byte on its own: a single BMP code point, or U+FFFD.
@@ -115,13 +117,13 @@ TEST_P(EveryCharset, DecodesEachByteAsIcuDoes) {
         if (codePage == kDosCodePage && byte != '\t' && dosGlyph(byte) != 0) {
             expected = dosGlyph(byte);
         }
-        std::uint32_t width = isDoubleByteCodePage(codePage) ? 1 : cellWidth(expected);
+        std::uint64_t width = isDoubleByteCodePage(codePage) ? 1 : cellWidth(expected);
         if (expected == U'\t') {
             width = 8;
         }
         decoder->decode(std::string(1, static_cast<char>(byte)), line);
         EXPECT_EQ(line.text, std::u32string(1, expected)) << icuName << " byte " << b;
-        EXPECT_EQ(line.column, (std::vector<std::uint32_t>{0, width})) << icuName << " byte " << b;
+        EXPECT_EQ(line.column, (std::vector<std::uint64_t>{0, width})) << icuName << " byte " << b;
     }
 }
 
@@ -138,7 +140,7 @@ struct KnownCase {
     CharsetCode code;
     std::string bytes;
     std::u32string text;
-    std::vector<std::uint32_t> column;
+    std::vector<std::uint64_t> column;
 };
 
 class KnownCodePoints : public testing::TestWithParam<KnownCase> {};
@@ -214,6 +216,115 @@ TEST(LineDecoder, ConverterIsResetBetweenLines) {
     decoder->decode("\x82", line);
     decoder->decode("A", line);
     EXPECT_EQ(line.text, U"A");
+}
+
+// The UTF-16 of decoded text.
+std::u16string utf16Of(const std::u32string& text) {
+    std::u16string out;
+    for (const char32_t c : text) {
+        if (c > 0xFFFF) {
+            out.push_back(static_cast<char16_t>(U16_LEAD(c)));
+            out.push_back(static_cast<char16_t>(U16_TRAIL(c)));
+        } else {
+            out.push_back(static_cast<char16_t>(c));
+        }
+    }
+    return out;
+}
+
+// Every form of output gives the same characters, whether a line comes whole or in parts.
+TEST_P(EveryCharset, EveryFormGivesTheSameText) {
+    const auto decoder = makeLineDecoder(GetParam());
+    std::mt19937 random(GetParam());
+    std::uniform_int_distribution<int> anyByte(1, 255);
+    std::string bytes;
+    for (int i = 0; i < 3000; ++i) {
+        bytes.push_back(static_cast<char>(anyByte(random)));
+    }
+    DecodedLine line;
+    decoder->decode(bytes, line);
+    std::u16string utf16 = u"kept:";
+    decoder->appendUtf16(bytes, utf16);
+    EXPECT_EQ(utf16, u"kept:" + utf16Of(line.text));
+    for (const std::size_t partSize : {std::size_t{1}, std::size_t{2}, std::size_t{7}}) {
+        std::string utf8 = "kept:";
+        for (std::size_t at = 0; at < bytes.size(); at += partSize) {
+            decoder->appendUtf8Part(bytes.substr(at, partSize), at + partSize < bytes.size(), utf8);
+        }
+        EXPECT_EQ(utf8, "kept:" + utf8Of(line.text)) << "parts of " << partSize;
+    }
+}
+
+// ICU takes no more than 2^30 units in one call, and a line may be longer than that: a
+// double-byte decoder hands it over a chunk at a time, cut where characters start. Chunks of a
+// few bytes must decode a line exactly as one chunk does, pairs and bad pairs across their
+// edges included.
+TEST(MultiByteDecoder, DecodesALineAChunkAtATime) {
+    for (const int codePage : {932, 936, 949, 950}) {
+        const std::string icuName = icuConverterName(codePage);
+        SCOPED_TRACE(icuName);
+        const MultiByteDecoder whole(icuName.c_str());
+        std::mt19937 random(static_cast<std::uint32_t>(codePage));
+        const std::string alphabet = "\x82\xA0\xA4\x40\xB0\xA1\x81\x7F\xFE\x80\xFF\tA ";
+        std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
+        std::string bytes;
+        for (int i = 0; i < 2000; ++i) {
+            bytes.push_back(alphabet[pick(random)]);
+        }
+        DecodedLine expected;
+        whole.decode(bytes, expected);
+        std::string expectedUtf8;
+        whole.appendUtf8(bytes, expectedUtf8);
+        std::u16string expectedUtf16;
+        whole.appendUtf16(bytes, expectedUtf16);
+        for (const std::size_t chunk : {1, 2, 3, 7, 64}) {
+            SCOPED_TRACE(chunk);
+            const MultiByteDecoder chunked(icuName.c_str(), chunk);
+            DecodedLine line;
+            chunked.decode(bytes, line);
+            EXPECT_EQ(line.text, expected.text);
+            EXPECT_EQ(line.column, expected.column);
+            EXPECT_EQ(line.byte, expected.byte);
+            std::string utf8;
+            chunked.appendUtf8(bytes, utf8);
+            EXPECT_EQ(utf8, expectedUtf8);
+            std::u16string utf16;
+            chunked.appendUtf16(bytes, utf16);
+            EXPECT_EQ(utf16, expectedUtf16);
+            DecodedLine stretch;
+            chunked.decodeStretch(bytes, {}, kNoLimit, stretch);
+            EXPECT_EQ(stretch.text, expected.text);
+        }
+    }
+}
+
+// Character starts are found without decoding, from how the code page groups its bytes: for
+// every lead byte before every byte, they must be where ICU's decoding puts them.
+TEST(MultiByteDecoder, FindsCharacterStartsAsIcuDecodes) {
+    for (const CharsetCode code : {128, 129, 134, 136}) {
+        const auto decoder = makeLineDecoder(code);
+        SCOPED_TRACE(int(code));
+        int checked = 0;
+        for (int lead = 0x80; lead < 0x100; ++lead) {
+            for (int trail = 0; trail < 0x100; ++trail) {
+                const std::string bytes{static_cast<char>(lead), static_cast<char>(trail), 'A'};
+                DecodedLine line;
+                decoder->decode(bytes, line);
+                LinePlace place;
+                for (std::size_t i = 0; i < line.text.size(); ++i) {
+                    if (i > 0 && line.byte[i] == line.byte[i - 1]) {
+                        continue; // one more code point of the same bytes
+                    }
+                    ASSERT_EQ(place, (LinePlace{line.byte[i], line.column[i]}))
+                        << std::hex << lead << " " << trail;
+                    place = decoder->advance(bytes, place, {place.byte + 1, kNoLimit});
+                }
+                ASSERT_EQ(place, (LinePlace{3, line.column.back()}));
+                ++checked;
+            }
+        }
+        EXPECT_EQ(checked, 128 * 256);
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "ReadingRuleCases.h"
 #include "document/Document.h"
+#include "document/LinePartSplitter.h"
 
 #include <gtest/gtest.h>
 #include <random>
@@ -48,6 +49,40 @@ TEST_P(SplitterReadingRule, GivesTheSameLinesInAnyPieces) {
     }
 }
 
+// The lines of `bytes` arriving in pieces of `pieceSize`, gathered from the parts a
+// LinePartSplitter hands over; each part must fit in one piece, and only a line's last part may
+// be empty.
+std::vector<std::string> gatherParts(std::string_view bytes, std::size_t pieceSize) {
+    std::vector<std::string> lines;
+    std::string line;
+    const std::size_t step = pieceSize == 0 ? bytes.size() : pieceSize;
+    const auto collect = [&](std::string_view part, bool lineEnds) {
+        EXPECT_LE(part.size(), step);
+        EXPECT_TRUE(lineEnds || !part.empty());
+        line.append(part);
+        if (lineEnds) {
+            lines.push_back(line);
+            line.clear();
+        }
+        return true;
+    };
+    LinePartSplitter splitter;
+    bool more = true;
+    for (std::size_t at = 0; more && at < bytes.size(); at += step) {
+        more = splitter.feed(bytes.substr(at, step), collect);
+    }
+    splitter.finish(collect);
+    EXPECT_TRUE(line.empty());
+    return lines;
+}
+
+TEST_P(SplitterReadingRule, GivesTheSameLinesInPartsOfAnyPieces) {
+    const LineCase& c = GetParam();
+    for (std::size_t pieceSize = 0; pieceSize <= c.bytes.size() + 1; ++pieceSize) {
+        EXPECT_EQ(gatherParts(c.bytes, pieceSize), c.lines) << "pieces of " << pieceSize;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(LineSplitter, SplitterReadingRule,
                          testing::ValuesIn(testing_cases::readingRuleCases()),
                          [](const testing::TestParamInfo<LineCase>& info) {
@@ -68,6 +103,8 @@ TEST(LineSplitter, AgreesWithDocumentOnRandomTexts) {
         const std::size_t pieceSize = piece(random);
         ASSERT_EQ(splitInPieces(bytes, pieceSize), documentLines(bytes))
             << testing::PrintToString(bytes) << " in pieces of " << pieceSize;
+        ASSERT_EQ(gatherParts(bytes, pieceSize), documentLines(bytes))
+            << testing::PrintToString(bytes) << " in parts of pieces of " << pieceSize;
     }
 }
 
@@ -82,6 +119,20 @@ TEST(LineSplitter, StopsWhenAsked) {
     EXPECT_FALSE(splitter.feed("E\n", firstTwo));
     EXPECT_FALSE(splitter.finish(firstTwo));
     EXPECT_EQ(lines, (std::vector<std::string>{"A", "B"}));
+}
+
+TEST(LinePartSplitter, StopsWhenAsked) {
+    LinePartSplitter splitter;
+    std::vector<std::string> parts;
+    const auto firstThree = [&](std::string_view part, bool lineEnds) {
+        parts.push_back(std::string(part) + (lineEnds ? "|" : ""));
+        return parts.size() < 3;
+    };
+    EXPECT_TRUE(splitter.feed("AB", firstThree));
+    EXPECT_FALSE(splitter.feed("C\nDE", firstThree));
+    EXPECT_FALSE(splitter.feed("F\n", firstThree));
+    EXPECT_FALSE(splitter.finish(firstThree));
+    EXPECT_EQ(parts, (std::vector<std::string>{"AB", "C|", "DE"}));
 }
 
 TEST(LineSplitter, WantsNothingAfterANul) {

@@ -46,7 +46,7 @@ QImage viewDrawing(const std::string& bytes, CharsetCode charset, int points, qr
     const Document document = Document::fromBytes(bytes);
     const auto decoder = makeLineDecoder(charset);
     std::vector<DecodedLine> lines(std::max<std::size_t>(1, document.lineCount()));
-    std::uint32_t columns = 1;
+    std::uint64_t columns = 1;
     for (std::size_t i = 0; i < document.lineCount(); ++i) {
         decoder->decode(document.line(i), lines[i]);
         columns = std::max(columns, lines[i].column.back());

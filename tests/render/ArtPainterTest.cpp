@@ -95,6 +95,8 @@ private slots:
     void charactersArePlacedByColumn_data();
     void charactersArePlacedByColumn();
     void combiningMarkDrawsOverThePreviousCell();
+    void marksPastTheEighthOnACellAreNotDrawn();
+    void columnsPastFourBillionDrawAsAnyOther();
     void controlsAndTabsDrawNothing();
     void selectionDrawsInvertedCells();
     void scrollingAndOffsetShowTheSameCells_data();
@@ -463,6 +465,39 @@ void ArtPainterTest::combiningMarkDrawsOverThePreviousCell() {
     const QRect rest = cellRect(painter, 0, 1, 2);
     QVERIFY(crop(marked, first) != crop(plain, first));
     QCOMPARE(crop(marked, rest), crop(plain, rest));
+}
+
+// However many marks pile on one cell, eight are drawn, as terminals draw a few: a ninth changes
+// nothing, and the character after them is drawn in its place.
+void ArtPainterTest::marksPastTheEighthOnACellAreNotDrawn() {
+    const ArtPainter painter = makePainter(14, 1.0);
+    const std::u32string eight = U"e" + std::u32string(8, U'\u0301');
+    const QImage drawn = renderLines(painter, makeLines({eight + U"x"}), 3);
+    const QImage ninth = renderLines(painter, makeLines({eight + U"\u0308x"}), 3);
+    const QImage many =
+        renderLines(painter, makeLines({eight + std::u32string(5000, U'\u0308') + U"x"}), 3);
+    const QImage bare = renderLines(painter, makeLines({U"ex"}), 3);
+    QCOMPARE(ninth, drawn);
+    QCOMPARE(many, drawn);
+    QVERIFY(crop(drawn, cellRect(painter, 0, 0)) != crop(bare, cellRect(painter, 0, 0)));
+    QCOMPARE(crop(drawn, cellRect(painter, 0, 1, 2)), crop(bare, cellRect(painter, 0, 1, 2)));
+}
+
+// A stretch far along a line is drawn as the same characters are at its start: columns are
+// counted in 64 bits.
+void ArtPainterTest::columnsPastFourBillionDrawAsAnyOther() {
+    const ArtPainter painter = makePainter(12, 1.0);
+    const std::vector<DecodedLine> near = makeLines({U"A█═漢\u0301x"});
+    constexpr std::uint64_t kFar = (std::uint64_t{1} << 32) + 3;
+    std::vector<DecodedLine> far = near;
+    for (std::uint64_t& column : far[0].column)
+        column += kFar;
+    const LineSource source = [&](std::size_t i) -> const DecodedLine& { return far[i]; };
+    const QImage expected = renderLines(painter, near, 8);
+    QCOMPARE(painter.renderImage(source, 1, 0, 1, 8, kFar), expected);
+    const TextSelection selection{{0, 1}, {0, 3}};
+    const QImage expectedSelected = renderLines(painter, near, 8, selection);
+    QCOMPARE(painter.renderImage(source, 1, 0, 1, 8, kFar, selection), expectedSelected);
 }
 
 void ArtPainterTest::controlsAndTabsDrawNothing() {

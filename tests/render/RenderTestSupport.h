@@ -11,12 +11,14 @@
 namespace vellumo::test {
 
 // A decoded line as the decoder would make it: CJK ideographs and kana take two cells,
-// combining marks none, a TAB reaches the next multiple of eight.
+// combining marks none, a TAB reaches the next multiple of eight; each character comes from one
+// byte, so selections count characters.
 inline DecodedLine makeLine(const std::u32string& text) {
     DecodedLine line;
     line.text = text;
     std::uint32_t column = 0;
     for (char32_t c : text) {
+        line.byte.push_back(line.column.size());
         line.column.push_back(column);
         if (c == U'\t')
             column += 8 - column % 8;
@@ -27,10 +29,12 @@ inline DecodedLine makeLine(const std::u32string& text) {
         else
             column += 1;
     }
+    line.byte.push_back(line.column.size());
     line.column.push_back(column);
     // No spare capacity, so the sanitizer sees any read past the line's end.
     line.text.shrink_to_fit();
     line.column.shrink_to_fit();
+    line.byte.shrink_to_fit();
     return line;
 }
 

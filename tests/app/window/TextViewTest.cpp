@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QWheelEvent>
+#include <fstream>
 #include <string>
 
 using vellumo::Document;
@@ -42,6 +43,32 @@ void sendMouse(QWidget* widget, QEvent::Type type, const QPoint& at, Qt::MouseBu
     QCoreApplication::sendEvent(widget, &event);
 }
 
+// Resident memory, in bytes, from /proc/self/status: the most since startNewPeak(), and now.
+struct Resident {
+    std::size_t peak = 0;
+    std::size_t now = 0;
+};
+
+Resident resident() {
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    Resident figures;
+    while (status >> key) {
+        std::size_t kilobytes = 0;
+        if (key == "VmHWM:" && status >> kilobytes) {
+            figures.peak = kilobytes * 1024;
+        } else if (key == "VmRSS:" && status >> kilobytes) {
+            figures.now = kilobytes * 1024;
+        }
+    }
+    return figures;
+}
+
+// Makes what is resident now the peak ("5" to clear_refs resets it).
+void startNewPeak() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
 // The middle of a cell, in the view's coordinates.
 QPoint cellCentre(const TextView& view, int row, int column) {
     const QSizeF cell = view.cellSize();
@@ -68,6 +95,12 @@ private slots:
     void wheelScrolls();
     void loadGoesToTheTopAndSwitchKeepsThePlace();
     void longLinesAreNotCut();
+    void longLineCostsNoMoreThanItsBytes_data();
+    void longLineCostsNoMoreThanItsBytes();
+    void stackedMarksAreOneCell();
+    void copyingALongLineGivesAllOfIt_data();
+    void copyingALongLineGivesAllOfIt();
+    void charsetSwitchPutsTheCaretOnACharacterStart();
     void emptyViewTakesEverything();
     void oddFontSizesAreKeptAndDrawn_data();
     void oddFontSizesAreKeptAndDrawn();
@@ -311,6 +344,124 @@ void TextViewTest::longLinesAreNotCut() {
     view.setCharset(255);
     QCOMPARE(view.lineText(0), QString(5000, QChar(0x2588)));
     QCOMPARE(view.lineText(1), QStringLiteral("next"));
+}
+
+void TextViewTest::longLineCostsNoMoreThanItsBytes_data() {
+    QTest::addColumn<int>("charset");
+    QTest::addColumn<int>("other");
+    QTest::newRow("code page 437 then Shift JIS") << 255 << 128;
+    QTest::newRow("Shift JIS then code page 437") << 128 << 255;
+    QTest::newRow("Big5 then Thai") << 136 << 222;
+}
+
+// A line of tens of megabytes is shown, scrolled to its end and switched to another charset
+// without the view taking memory in proportion to it: only the columns on screen are decoded.
+void TextViewTest::longLineCostsNoMoreThanItsBytes() {
+    QFETCH(int, charset);
+    QFETCH(int, other);
+    constexpr std::size_t kLineBytes = std::size_t{32} << 20;
+    std::string bytes(kLineBytes, 'A');
+    for (std::size_t at = 1000; at + 2 < kLineBytes; at += 4099) {
+        bytes.replace(at, 3, "\x82\xA0\t");
+    }
+    bytes.replace(kLineBytes - 3, 3, "xyz");
+    bytes += "\r\nnext";
+    Document document = Document::fromBytes(std::move(bytes));
+    ShownView shown;
+    TextView& view = shown.view;
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+
+    startNewPeak();
+    const std::size_t before = resident().now;
+    const auto growth = [&] { return resident().peak - before; };
+    view.setCharset(vellumo::CharsetCode(charset));
+    view.setDocument(std::move(document));
+    view.setFocus();
+    QVERIFY(!view.grab().isNull());
+    QTest::keyClick(&view, Qt::Key_End);
+    QVERIFY(!view.grab().isNull());
+    QVERIFY2(growth() < kLineBytes / 4, qPrintable(QString::number(growth()) + " bytes more"));
+    QCOMPARE(view.caret().index, kLineBytes);
+    QVERIFY(view.leftColumn() > kLineBytes / 2);
+    QTest::keyClick(&view, Qt::Key_Left, Qt::ShiftModifier);
+    QTest::keyClick(&view, Qt::Key_Left, Qt::ShiftModifier);
+    QCOMPARE(view.selectedText(), QStringLiteral("yz"));
+    view.setCharset(vellumo::CharsetCode(other));
+    QVERIFY(!view.grab().isNull());
+    QCOMPARE(view.caret().index, kLineBytes - 2);
+    QTest::keyClick(&view, Qt::Key_Home);
+    QVERIFY(!view.grab().isNull());
+    QCOMPARE(view.leftColumn(), std::size_t{0});
+    QVERIFY2(growth() < kLineBytes / 4, qPrintable(QString::number(growth()) + " bytes more"));
+}
+
+// A letter under a hundred thousand vowel marks is one cell: drawn with a few of them, passed by
+// one key press, copied with all of them.
+void TextViewTest::stackedMarksAreOneCell() {
+    ShownView shown;
+    TextView& view = shown.view;
+    view.setCharset(222);
+    view.setDocument(Document::fromBytes("\xA1" + std::string(100000, '\xD4') + "B"));
+    view.setFocus();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY(!view.grab().isNull());
+    QTest::keyClick(&view, Qt::Key_Right, Qt::ShiftModifier);
+    QCOMPARE(view.caret().index, std::size_t{100001});
+    QCOMPARE(view.selectedText(), QStringLiteral("\u0E01") + QString(100000, QChar(0x0E34)));
+    QTest::keyClick(&view, Qt::Key_Right);
+    QCOMPARE(view.caret().index, std::size_t{100002});
+    QTest::keyClick(&view, Qt::Key_Left);
+    QTest::keyClick(&view, Qt::Key_Left);
+    QCOMPARE(view.caret().index, std::size_t{0});
+}
+
+void TextViewTest::copyingALongLineGivesAllOfIt_data() {
+    QTest::addColumn<int>("charset");
+    QTest::addColumn<QByteArray>("unit");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("code page 437")
+        << 255 << QByteArray("\xDB\xB1") << QStringLiteral("\u2588\u2592");
+    QTest::newRow("Shift JIS") << 128 << QByteArray("\x82\xA0") << QStringLiteral("\u3042");
+    QTest::newRow("Shift JIS bad pair") << 128 << QByteArray("\x82 ") << QStringLiteral("\uFFFD ");
+}
+
+// Copying decodes a piece at a time; the pieces join into the whole text, pairs unbroken.
+void TextViewTest::copyingALongLineGivesAllOfIt() {
+    QFETCH(int, charset);
+    QFETCH(QByteArray, unit);
+    QFETCH(QString, shown);
+    constexpr int kUnits = 700000; // more than a megabyte
+    std::string bytes = "x";
+    QString expected = QStringLiteral("x");
+    for (int i = 0; i < kUnits; ++i) {
+        bytes.append(unit.constData(), static_cast<std::size_t>(unit.size()));
+        expected += shown;
+    }
+    TextView view;
+    view.setCharset(vellumo::CharsetCode(charset));
+    view.setDocument(Document::fromBytes(bytes + "\nend"));
+    view.selectAll();
+    QCOMPARE(view.selectedText(), expected + QStringLiteral("\nend"));
+    QCOMPARE(view.lineText(0), expected);
+}
+
+// Under another charset the caret's byte may fall inside a character: it goes to its start.
+void TextViewTest::charsetSwitchPutsTheCaretOnACharacterStart() {
+    ShownView shown;
+    TextView& view = shown.view;
+    view.setDocument(Document::fromBytes("\x82\xA0\x82\xA0x"));
+    view.setFocus();
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(&view, Qt::Key_Right);
+    }
+    QCOMPARE(view.caret().index, std::size_t{3});
+    view.setCharset(128);
+    QCOMPARE(view.caret().index, std::size_t{2});
+    QTest::keyClick(&view, Qt::Key_Right, Qt::ShiftModifier);
+    QCOMPARE(view.selectedText(), QStringLiteral("\u3042"));
+    view.setCharset(255);
+    QCOMPARE(view.caret().index, std::size_t{4});
+    QVERIFY(!view.hasSelection());
 }
 
 void TextViewTest::emptyViewTakesEverything() {
