@@ -607,10 +607,12 @@ void TfmMain::dropEvent(QDropEvent* event) {
 
 void TfmMain::switchCharset(QAction* entry) {
     Memo->setCharset(static_cast<CharsetCode>(entry->data().toInt()));
-    entry->setChecked(true);
+    // A view that could not take the charset (it has said why) keeps its own, and the entry of
+    // that one stays checked.
+    checkCharsetEntry(Memo->charset());
 }
 
-void TfmMain::selectCharsetAtStartUp(CharsetCode code) {
+void TfmMain::checkCharsetEntry(CharsetCode code) {
     QAction* checked = mnuOEM;
     for (QAction* action : charsetGroup_->actions()) {
         if (action->data().toInt() == code) {
@@ -618,6 +620,10 @@ void TfmMain::selectCharsetAtStartUp(CharsetCode code) {
         }
     }
     checked->setChecked(true);
+}
+
+void TfmMain::selectCharsetAtStartUp(CharsetCode code) {
+    checkCharsetEntry(code);
     Memo->setCharset(code);
 }
 

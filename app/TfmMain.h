@@ -155,6 +155,8 @@ private:
 
     // Charset selection.
     void switchCharset(QAction* entry);
+    // Checks the entry of the code, or "OEM (DOS)" when no entry has it.
+    void checkCharsetEntry(CharsetCode code);
     void selectCharsetAtStartUp(CharsetCode code);
 
     // Scrolling: wheel units are summed and handed on as whole notches.
