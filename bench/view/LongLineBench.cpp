@@ -8,6 +8,7 @@
 // Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise; makes its file in the
 // temporary folder.
 
+#include "PaintProbe.h"
 #include "app/TextView.h"
 #include "app/TfmMain.h"
 
@@ -29,6 +30,9 @@
 #include <string>
 
 namespace {
+
+using vellumo::bench::PaintProbe;
+using vellumo::bench::waitForPaint;
 
 // Resident memory now and at its peak since the last reset, in MB, from /proc/self/status.
 struct Resident {
@@ -54,27 +58,6 @@ Resident resident() {
 // Starts a new peak from what is resident now (Linux: "5" to clear_refs resets VmHWM).
 void resetPeak() {
     std::ofstream("/proc/self/clear_refs") << "5";
-}
-
-// Counts paint events of one widget.
-class PaintProbe : public QObject {
-public:
-    explicit PaintProbe(QWidget* widget) { widget->installEventFilter(this); }
-    bool painted = false;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) {
-            painted = true;
-        }
-        return false;
-    }
-};
-
-void waitForPaint(PaintProbe& probe) {
-    while (!probe.painted) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    }
 }
 
 // `first`, then `bytes` bytes of `fill`.
@@ -108,10 +91,9 @@ void measure(const char* what, const std::function<void()>& step) {
     std::fflush(stdout);
 }
 
-void runCase(const std::filesystem::path& folder, const std::filesystem::path& file,
-             const char* name, int charset, QAction* vellumo::TfmMain::*other,
-             QAction* vellumo::TfmMain::*back) {
-    std::printf("%s\n", name);
+// A window on `file` under `charset`, timed from its making to its first paint.
+std::unique_ptr<vellumo::TfmMain> openAndPaint(const std::filesystem::path& folder,
+                                               const std::filesystem::path& file, int charset) {
     const auto settings = folder / "vellumo.ini";
     writeSettings(settings, charset);
     std::unique_ptr<vellumo::TfmMain> window;
@@ -121,6 +103,14 @@ void runCase(const std::filesystem::path& folder, const std::filesystem::path& f
         window->show();
         waitForPaint(probe);
     });
+    return window;
+}
+
+void runCase(const std::filesystem::path& folder, const std::filesystem::path& file,
+             const char* name, int charset, QAction* vellumo::TfmMain::*other,
+             QAction* vellumo::TfmMain::*back) {
+    std::printf("%s\n", name);
+    std::unique_ptr<vellumo::TfmMain> window = openAndPaint(folder, file, charset);
     vellumo::TextView* view = window->Memo;
     const auto press = [&](Qt::Key key) {
         QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
@@ -153,15 +143,7 @@ void runCase(const std::filesystem::path& folder, const std::filesystem::path& f
 
 void runMarks(const std::filesystem::path& folder, const std::filesystem::path& file) {
     std::printf("Thai, \"A\" and ten million vowel marks on it\n");
-    const auto settings = folder / "vellumo.ini";
-    writeSettings(settings, 222);
-    std::unique_ptr<vellumo::TfmMain> window;
-    measure("open and first paint", [&] {
-        window = std::make_unique<vellumo::TfmMain>(settings, file);
-        PaintProbe probe(window->Memo);
-        window->show();
-        waitForPaint(probe);
-    });
+    std::unique_ptr<vellumo::TfmMain> window = openAndPaint(folder, file, 222);
     vellumo::TextView* view = window->Memo;
     view->setFocus();
     for (const Qt::Key key : {Qt::Key_Right, Qt::Key_Left, Qt::Key_End, Qt::Key_Home}) {

@@ -4,6 +4,7 @@
 // Opening must not cost more than reading the file, and switching or paging must cost the
 // same whatever the file's size.
 
+#include "PaintProbe.h"
 #include "app/TextView.h"
 #include "app/TfmMain.h"
 
@@ -25,33 +26,14 @@
 
 namespace {
 
+using vellumo::bench::PaintProbe;
+using vellumo::bench::waitForPaint;
+
 using Clock = QElapsedTimer;
 
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values.empty() ? 0.0 : values[values.size() / 2];
-}
-
-// Counts paint events of one widget.
-class PaintProbe : public QObject {
-public:
-    explicit PaintProbe(QWidget* widget) { widget->installEventFilter(this); }
-    bool painted = false;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) {
-            painted = true;
-        }
-        return false;
-    }
-};
-
-// Processes events until the widget has painted; the paint is over when processEvents returns.
-void waitForPaint(PaintProbe& probe) {
-    while (!probe.painted) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    }
 }
 
 // Art-like lines of 79 bytes (box drawing, blocks, shades, text) and CR LF.
