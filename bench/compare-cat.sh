@@ -11,7 +11,7 @@ else
     cd "$(dirname "$0")/.."
     build=build/release
 fi
-cat_bin=$build/app/cat/vellumo-cat
+cat_bin=$build/bin/vellumo-cat
 bench_bin=$build/bench/document/vellumo-bench-document
 for tool in "$cat_bin" "$bench_bin"; do
     [ -x "$tool" ] || { echo "missing $tool: build $build first" >&2; exit 1; }

@@ -1,8 +1,8 @@
 // Any bytes as a file: the line index must agree with the reading rule, and reading in pieces
 // must give the same lines as reading the whole.
 #include "FuzzCheck.h"
-#include "document/Document.h"
-#include "document/LineSplitter.h"
+#include "core/document/Document.h"
+#include "core/document/LineSplitter.h"
 
 #include <cstddef>
 #include <cstdint>

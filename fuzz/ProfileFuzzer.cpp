@@ -3,7 +3,7 @@
 // keeping every other byte of the file as it was. Writing several keys at once must leave the
 // same file as writing them one after another.
 #include "FuzzCheck.h"
-#include "app/ProfileFile.h"
+#include "core/settings/ProfileFile.h"
 
 #include <array>
 #include <cstddef>

@@ -7,4 +7,4 @@ scripts/build.sh build/release
 if [ $# -eq 0 ]; then
     set -- samples/vellumo.nfo
 fi
-exec build/release/app/vellumo "$@"
+exec build/release/bin/vellumo "$@"

@@ -11,7 +11,7 @@ if [ "${1-}" = "--sanitize" ]; then
     scripts/build.sh "$dir" -DVELLUMO_SANITIZE=ON -DVELLUMO_BUILD_BENCH=OFF
     export ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1
     export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
-    export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
+    export LSAN_OPTIONS=suppressions=$PWD/tests/support/lsan.supp:print_suppressions=0
 else
     dir=build/release
     scripts/build.sh "$dir"

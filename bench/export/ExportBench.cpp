@@ -5,9 +5,9 @@
 //   vellumo-bench-export FILE [POINTS]          reading, laying out, and drawing and encoding
 //                                               (at once, on two threads) the picture of FILE
 //                                               in this process, best of five
-#include "app/cat/ArtExcerpt.h"
-#include "app/cat/ArtPicture.h"
-#include "app/cat/OffscreenGui.h"
+#include "core/document/ArtExcerpt.h"
+#include "render/ArtPicture.h"
+#include "render/OffscreenGui.h"
 #include "render/ArtFont.h"
 
 #include <algorithm>

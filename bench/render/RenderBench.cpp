@@ -3,7 +3,7 @@
 // line, as a view that takes every character from the font would.
 //
 //   vellumo-bench-render [paints]      (default 300 paints per case, at ratios 1 and 2)
-#include "document/LineDecoder.h"
+#include "core/charsets/LineDecoder.h"
 #include "render/ArtFont.h"
 #include "render/ArtPainter.h"
 

@@ -9,8 +9,8 @@
 // temporary folder.
 
 #include "PaintProbe.h"
-#include "app/TextView.h"
-#include "app/TfmMain.h"
+#include "gui/TextView.h"
+#include "gui/TfmMain.h"
 
 #include <QAction>
 #include <QApplication>

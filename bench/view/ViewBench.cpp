@@ -5,8 +5,8 @@
 // same whatever the file's size.
 
 #include "PaintProbe.h"
-#include "app/TextView.h"
-#include "app/TfmMain.h"
+#include "gui/TextView.h"
+#include "gui/TfmMain.h"
 
 #include <QAction>
 #include <QApplication>

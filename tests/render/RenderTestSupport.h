@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/LineDecoder.h"
+#include "core/charsets/LineDecoder.h"
 #include "render/ArtPainter.h"
 
 #include <QImage>

@@ -1,0 +1,468 @@
+#include "core/desktop/XdgAssociationStore.h"
+
+#include "core/files/ConfigFileIo.h"
+#include "core/desktop/DesktopEntryExec.h"
+#include "core/desktop/ExternalProgram.h"
+#include "core/desktop/MimeAppsList.h"
+
+#include <algorithm>
+#include <cctype>
+#include <unistd.h>
+
+namespace vellumo {
+
+namespace fs = std::filesystem;
+
+enum class KeyKind { Extension, FileType, DefaultIcon, Shell, Verb, Command };
+
+struct XdgAssociationStore::Key {
+    KeyKind kind;
+    std::string name; // the extension for Extension keys, else the file type id
+};
+
+namespace {
+
+// The file's text, empty when it does not exist yet; nullopt when it is there but cannot be
+// read, so that it is never replaced.
+std::optional<std::string> currentContents(const fs::path& file) {
+    SmallFile read = readSmallFile(file);
+    if (read.state == SmallFile::State::Failed) {
+        return std::nullopt;
+    }
+    return std::move(read.bytes);
+}
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) ==
+               std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
+// Names that end up in file names and globs: nothing that could leave the folder or act as a
+// pattern.
+bool isNameCharacter(char c, std::string_view extra) {
+    return std::isalnum(static_cast<unsigned char>(c)) || extra.find(c) != std::string_view::npos;
+}
+
+bool isValidExtension(std::string_view extension) {
+    return extension.size() >= 2 && extension.front() == '.' &&
+           std::all_of(extension.begin() + 1, extension.end(),
+                       [](char c) { return isNameCharacter(c, "_-+"); });
+}
+
+bool isValidFileTypeId(std::string_view id) {
+    return !id.empty() && std::isalpha(static_cast<unsigned char>(id.front())) &&
+           std::all_of(id.begin(), id.end(), [](char c) { return isNameCharacter(c, "_-."); });
+}
+
+std::vector<std::string_view> splitKeyPath(std::string_view path) {
+    std::vector<std::string_view> parts;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t separator = path.find('\\', start);
+        parts.push_back(path.substr(start, separator - start));
+        if (separator == std::string_view::npos) {
+            return parts;
+        }
+        start = separator + 1;
+    }
+}
+
+// Text that an XML file or a desktop entry can hold: UTF-8 without control characters other
+// than tabs and line breaks.
+bool isStorableText(std::string_view text) {
+    return isValidUtf8(text) && std::none_of(text.begin(), text.end(), [](char c) {
+               const auto byte = static_cast<unsigned char>(c);
+               return (byte < 0x20 && c != '\t' && c != '\n' && c != '\r') || byte == 0x7F;
+           });
+}
+
+std::string escapedXml(std::string_view text) {
+    std::string result;
+    for (char c : text) {
+        switch (c) {
+        case '&':
+            result += "&amp;";
+            break;
+        case '<':
+            result += "&lt;";
+            break;
+        case '>':
+            result += "&gt;";
+            break;
+        case '"':
+            result += "&quot;";
+            break;
+        default:
+            result += c;
+        }
+    }
+    return result;
+}
+
+std::string unescapedXml(std::string_view text) {
+    static constexpr std::pair<std::string_view, char> kEntities[] = {
+        {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}};
+    std::string result;
+    while (!text.empty()) {
+        bool matched = false;
+        for (const auto& [entity, character] : kEntities) {
+            if (text.starts_with(entity)) {
+                result += character;
+                text.remove_prefix(entity.size());
+                matched = true;
+                break;
+            }
+        }
+        if (!matched) {
+            result += text.front();
+            text.remove_prefix(1);
+        }
+    }
+    return result;
+}
+
+// What our own package file says about the type; it is read back so that a value written
+// alone keeps what earlier writes put there.
+struct MimePackage {
+    std::string comment;
+    std::vector<std::string> extensions;
+};
+
+MimePackage parseMimePackage(std::string_view xml) {
+    MimePackage package;
+    constexpr std::string_view kCommentOpen = "<comment>";
+    constexpr std::string_view kCommentClose = "</comment>";
+    if (const std::size_t open = xml.find(kCommentOpen); open != std::string_view::npos) {
+        const std::size_t start = open + kCommentOpen.size();
+        if (const std::size_t close = xml.find(kCommentClose, start);
+            close != std::string_view::npos) {
+            package.comment = unescapedXml(xml.substr(start, close - start));
+        }
+    }
+    constexpr std::string_view kGlob = "<glob pattern=\"*";
+    for (std::size_t at = xml.find(kGlob); at != std::string_view::npos;
+         at = xml.find(kGlob, at + 1)) {
+        const std::size_t start = at + kGlob.size();
+        const std::size_t end = xml.find('"', start);
+        if (end == std::string_view::npos) {
+            break;
+        }
+        const std::string extension(xml.substr(start, end - start));
+        if (isValidExtension(extension) &&
+            std::find(package.extensions.begin(), package.extensions.end(), extension) ==
+                package.extensions.end()) {
+            package.extensions.push_back(extension);
+        }
+    }
+    return package;
+}
+
+std::string iconNameOfMimeType(std::string mimeType) {
+    std::replace(mimeType.begin(), mimeType.end(), '/', '-');
+    return mimeType;
+}
+
+std::string renderMimePackage(const std::string& mimeType, const MimePackage& package,
+                              bool withIcon) {
+    std::string xml =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
+        "  <mime-type type=\"" +
+        mimeType + "\">\n";
+    if (!package.comment.empty()) {
+        xml += "    <comment>" + escapedXml(package.comment) + "</comment>\n";
+    }
+    xml += "    <sub-class-of type=\"text/plain\"/>\n";
+    if (withIcon) {
+        xml += "    <icon name=\"" + iconNameOfMimeType(mimeType) + "\"/>\n";
+    }
+    for (const std::string& extension : package.extensions) {
+        xml += "    <glob pattern=\"*" + extension + "\" weight=\"" +
+               std::to_string(XdgAssociationStore::kGlobWeight) + "\"/>\n";
+    }
+    xml += "  </mime-type>\n</mime-info>\n";
+    return xml;
+}
+
+bool isWritableFolder(const fs::path& folder) {
+    std::error_code error;
+    return fs::is_directory(folder, error) && ::access(folder.c_str(), W_OK | X_OK) == 0;
+}
+
+} // namespace
+
+XdgAssociationStore::XdgAssociationStore(Options options) : options_(std::move(options)) {
+    if (!options_.runProgram) {
+        options_.runProgram = [](const std::vector<std::string>& arguments) {
+            runProgramQuietly(arguments);
+        };
+    }
+}
+
+std::string XdgAssociationStore::mimeTypeFor(std::string_view fileTypeId) {
+    std::string subtype;
+    for (char c : fileTypeId) {
+        subtype += c == '_' ? '-' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return "text/x-" + subtype;
+}
+
+std::optional<XdgAssociationStore::Key> XdgAssociationStore::parseKey(std::string_view path) const {
+    if (path.starts_with('.')) {
+        if (isValidExtension(path)) {
+            return Key{KeyKind::Extension, std::string(path)};
+        }
+        return std::nullopt;
+    }
+    const std::vector<std::string_view> parts = splitKeyPath(path);
+    if (!isValidFileTypeId(parts[0])) {
+        return std::nullopt;
+    }
+    const std::string id(parts[0]);
+    if (parts.size() == 1) {
+        return Key{KeyKind::FileType, id};
+    }
+    if (parts.size() == 2 && equalsIgnoringCase(parts[1], "DefaultIcon")) {
+        return Key{KeyKind::DefaultIcon, id};
+    }
+    if (!equalsIgnoringCase(parts[1], "shell")) {
+        return std::nullopt;
+    }
+    if (parts.size() == 2) {
+        return Key{KeyKind::Shell, id};
+    }
+    if (parts[2].empty()) {
+        return std::nullopt;
+    }
+    if (parts.size() == 3) {
+        return Key{KeyKind::Verb, id};
+    }
+    if (parts.size() == 4 && equalsIgnoringCase(parts[3], "command")) {
+        return Key{KeyKind::Command, id};
+    }
+    return std::nullopt;
+}
+
+fs::path XdgAssociationStore::mimePackagesFolder() const {
+    return options_.folders.dataHome / "mime" / "packages";
+}
+
+fs::path XdgAssociationStore::applicationsFolder() const {
+    return options_.folders.dataHome / "applications";
+}
+
+fs::path XdgAssociationStore::iconFolder(int pixels, std::string_view context) const {
+    const std::string size =
+        pixels == 0 ? "scalable" : std::to_string(pixels) + "x" + std::to_string(pixels);
+    return options_.folders.dataHome / "icons" / "hicolor" / size / context;
+}
+
+std::vector<fs::path> XdgAssociationStore::foldersOf(const Key& key) const {
+    switch (key.kind) {
+    case KeyKind::Extension:
+    case KeyKind::FileType:
+        return {mimePackagesFolder()};
+    case KeyKind::DefaultIcon: {
+        std::vector<fs::path> folders;
+        for (const IconImage& icon : options_.icons) {
+            folders.push_back(iconFolder(icon.pixels, "apps"));
+            folders.push_back(iconFolder(icon.pixels, "mimetypes"));
+        }
+        return folders;
+    }
+    case KeyKind::Shell:
+    case KeyKind::Verb:
+        return {};
+    case KeyKind::Command:
+        return {applicationsFolder(), options_.folders.configHome};
+    }
+    return {};
+}
+
+std::string XdgAssociationStore::problemWithValue(std::string_view path,
+                                                  std::string_view value) const {
+    const std::optional<Key> key = parseKey(path);
+    // A key that is not ours is refused when it is created, as ever.
+    if (!key) {
+        return {};
+    }
+    switch (key->kind) {
+    case KeyKind::Extension:
+        return isValidFileTypeId(value) ? "" : "a MIME package cannot be named after the file type";
+    case KeyKind::FileType:
+        return isStorableText(value) ? "" : "the description is not text a MIME package can hold";
+    case KeyKind::Command:
+        if (!isStorableText(applicationName(key->name))) {
+            return "the program's name is not text a desktop entry can hold";
+        }
+        return desktopExecFor(value).problem;
+    case KeyKind::DefaultIcon:
+    case KeyKind::Shell:
+    case KeyKind::Verb:
+        return {};
+    }
+    return {};
+}
+
+void XdgAssociationStore::beginChanges() {
+    changes_.keep();
+}
+
+bool XdgAssociationStore::undoChanges() {
+    return changes_.revert();
+}
+
+bool XdgAssociationStore::createKey(std::string_view path) {
+    const std::optional<Key> key = parseKey(path);
+    // Relative folders would land wherever the program happens to run.
+    if (!key || !options_.folders.dataHome.is_absolute() ||
+        !options_.folders.configHome.is_absolute()) {
+        return false;
+    }
+    const std::vector<fs::path> folders = foldersOf(*key);
+    return std::all_of(folders.begin(), folders.end(), [this](const fs::path& folder) {
+        return changes_.makeFolders(folder) && isWritableFolder(folder);
+    });
+}
+
+bool XdgAssociationStore::openKey(std::string_view path) {
+    const std::optional<Key> key = parseKey(path);
+    if (!key) {
+        return false;
+    }
+    const std::vector<fs::path> folders = foldersOf(*key);
+    return std::all_of(folders.begin(), folders.end(),
+                       [](const fs::path& folder) { return isWritableFolder(folder); });
+}
+
+bool XdgAssociationStore::setDefaultValue(std::string_view path, std::string_view value) {
+    const std::optional<Key> key = parseKey(path);
+    if (!key) {
+        return false;
+    }
+    switch (key->kind) {
+    case KeyKind::Extension:
+        return setExtension(key->name, value);
+    case KeyKind::FileType:
+        return setDescription(key->name, value);
+    case KeyKind::DefaultIcon:
+        return setIcon(key->name);
+    case KeyKind::Command:
+        return setOpenCommand(key->name, value);
+    case KeyKind::Shell:
+    case KeyKind::Verb:
+        // Nothing on the desktop stands for these values.
+        return true;
+    }
+    return false;
+}
+
+bool XdgAssociationStore::setExtension(std::string_view extension, std::string_view fileTypeId) {
+    if (!isValidFileTypeId(fileTypeId)) {
+        return false;
+    }
+    const fs::path file = mimePackagesFolder() / (std::string(fileTypeId) + ".xml");
+    const std::optional<std::string> old = currentContents(file);
+    if (!old) {
+        return false;
+    }
+    MimePackage package = parseMimePackage(*old);
+    if (std::find(package.extensions.begin(), package.extensions.end(), extension) ==
+        package.extensions.end()) {
+        package.extensions.emplace_back(extension);
+    }
+    return changes_.replaceFile(
+        file, renderMimePackage(mimeTypeFor(fileTypeId), package, !options_.icons.empty()));
+}
+
+bool XdgAssociationStore::setDescription(const std::string& fileTypeId,
+                                         std::string_view description) {
+    if (!isStorableText(description)) {
+        return false;
+    }
+    const fs::path file = mimePackagesFolder() / (fileTypeId + ".xml");
+    const std::optional<std::string> old = currentContents(file);
+    if (!old) {
+        return false;
+    }
+    MimePackage package = parseMimePackage(*old);
+    package.comment = description;
+    return changes_.replaceFile(
+        file, renderMimePackage(mimeTypeFor(fileTypeId), package, !options_.icons.empty()));
+}
+
+bool XdgAssociationStore::setIcon(const std::string& fileTypeId) {
+    // The value names the program's own first icon, which is the picture this store was given.
+    const std::string mimeIcon = iconNameOfMimeType(mimeTypeFor(fileTypeId));
+    for (const IconImage& icon : options_.icons) {
+        const std::string suffix = icon.pixels == 0 ? ".svg" : ".png";
+        if (!changes_.replaceFile(iconFolder(icon.pixels, "apps") / (fileTypeId + suffix),
+                                  icon.bytes) ||
+            !changes_.replaceFile(iconFolder(icon.pixels, "mimetypes") / (mimeIcon + suffix),
+                                  icon.bytes)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string XdgAssociationStore::applicationName(const std::string& fileTypeId) const {
+    return options_.applicationName.empty() ? fileTypeId : options_.applicationName;
+}
+
+bool XdgAssociationStore::setOpenCommand(const std::string& fileTypeId, std::string_view command) {
+    const DesktopExec exec = desktopExecFor(command);
+    const std::string name = applicationName(fileTypeId);
+    if (!exec.problem.empty() || !isStorableText(name)) {
+        return false;
+    }
+    const std::string mimeType = mimeTypeFor(fileTypeId);
+    std::string entry = "[Desktop Entry]\n"
+                        "Type=Application\n"
+                        "Name=" +
+                        escapedDesktopString(name) +
+                        "\n"
+                        "Exec=" +
+                        exec.line + "\n";
+    if (!options_.icons.empty()) {
+        entry += "Icon=" + fileTypeId + "\n";
+    }
+    entry += "MimeType=" + mimeType +
+             ";\n"
+             "NoDisplay=true\n"
+             "Terminal=false\n";
+    const std::string desktopId = fileTypeId + ".desktop";
+    if (!changes_.replaceFile(applicationsFolder() / desktopId, entry)) {
+        return false;
+    }
+
+    const fs::path mimeApps = options_.folders.configHome / "mimeapps.list";
+    // A list that is there but cannot be read is never replaced: it holds the user's choices.
+    const std::optional<std::string> old = currentContents(mimeApps);
+    if (!old) {
+        return false;
+    }
+    return changes_.replaceFile(mimeApps, withDefaultApplication(*old, mimeType, desktopId));
+}
+
+void XdgAssociationStore::notifyAssociationsChanged() {
+    std::error_code error;
+    const fs::path mime = options_.folders.dataHome / "mime";
+    if (fs::is_directory(mime / "packages", error)) {
+        options_.runProgram({"update-mime-database", mime.string()});
+    }
+    const fs::path applications = applicationsFolder();
+    if (fs::is_directory(applications, error)) {
+        options_.runProgram({"update-desktop-database", "-q", applications.string()});
+    }
+    // An icon cache that exists must follow the new icons or it hides them; none is started
+    // here, as the desktop reads the folders directly without one.
+    const fs::path hicolor = options_.folders.dataHome / "icons" / "hicolor";
+    if (fs::exists(hicolor / "icon-theme.cache", error)) {
+        options_.runProgram({"gtk-update-icon-cache", "-q", "-t", "-f", hicolor.string()});
+    }
+}
+
+} // namespace vellumo

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "core/document/Document.h"
+#include "core/document/OpenError.h"
+
+#include <filesystem>
+#include <functional>
+
+namespace vellumo {
+
+// Reads a whole file for display. Opens read-only and never writes. Only regular files are
+// read: a directory, FIFO, socket or device is refused at once without blocking. A file too
+// large for memory is refused with an OpenError, never a crash.
+Document readDocument(const std::filesystem::path& path);
+
+// Reads a file a piece at a time and hands over its lines by the same rule, with the same
+// checks and errors as readDocument, for callers that pass the text on rather than keep it:
+// memory stays small whatever the file's size. onLine returns false to stop early; the view it
+// gets is valid only during the call. Returns false when onLine stopped the reading.
+bool readDocumentLines(const std::filesystem::path& path,
+                       const std::function<bool(std::string_view line)>& onLine);
+
+// The same reading, with each line handed over in parts as the file's pieces cut it (see
+// LinePartSplitter), so that not even one line is ever held whole: for callers that pass lines
+// on, whatever their length. onPart returns false to stop early.
+bool readDocumentLineParts(const std::filesystem::path& path,
+                           const std::function<bool(std::string_view part, bool lineEnds)>& onPart);
+
+} // namespace vellumo

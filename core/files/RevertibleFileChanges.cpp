@@ -1,0 +1,96 @@
+#include "core/files/RevertibleFileChanges.h"
+
+#include "core/files/ConfigFileIo.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vellumo {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Old contents larger than this are not kept, and so not replaced: the files replaced here are
+// small text files and icons.
+constexpr std::size_t kLargestKeptFile = std::size_t{64} << 20;
+
+} // namespace
+
+bool RevertibleFileChanges::makeFolders(const fs::path& folder) {
+    std::error_code error;
+    if (fs::is_directory(folder, error)) {
+        return true;
+    }
+    if (folder.has_parent_path() && folder.parent_path() != folder &&
+        !makeFolders(folder.parent_path())) {
+        return false;
+    }
+    if (::mkdir(folder.c_str(), 0700) == 0) {
+        changes_.push_back({Change::Kind::MadeFolder, folder, {}});
+        return true;
+    }
+    return errno == EEXIST && fs::is_directory(folder, error);
+}
+
+bool RevertibleFileChanges::isKept(const fs::path& file) const {
+    return std::any_of(changes_.begin(), changes_.end(), [&file](const Change& change) {
+        return change.kind != Change::Kind::MadeFolder && change.path == file;
+    });
+}
+
+bool RevertibleFileChanges::replaceFile(const fs::path& file, std::string_view bytes) {
+    // What is kept and put back is the file the links lead to, so that the links stay links.
+    // A link to a missing file has that file made here (and removed again if it is not
+    // replaced), which counts as a file made, not one replaced.
+    ReplacementTarget located;
+    if (located.open(file, ReplacementTarget::Access::Locate) != 0) {
+        return false;
+    }
+    const fs::path target = located.name;
+    // Only the first change of a file needs its old contents: that is what goes back.
+    if (!isKept(target)) {
+        SmallFile old = located.made ? SmallFile{} : readSmallFile(target, kLargestKeptFile);
+        if (old.state == SmallFile::State::Failed) {
+            return false;
+        }
+        if (!makeFolders(target.parent_path())) {
+            return false;
+        }
+        if (old.state == SmallFile::State::Read) {
+            changes_.push_back({Change::Kind::ReplacedFile, target, std::move(old.bytes)});
+        } else {
+            changes_.push_back({Change::Kind::MadeFile, target, {}});
+        }
+    }
+    return replaceFileAtomically(target, bytes) == 0;
+}
+
+bool RevertibleFileChanges::revert() {
+    bool complete = true;
+    for (auto change = changes_.rbegin(); change != changes_.rend(); ++change) {
+        switch (change->kind) {
+        case Change::Kind::ReplacedFile:
+            complete = replaceFileAtomically(change->path, change->oldBytes) == 0 && complete;
+            break;
+        case Change::Kind::MadeFile:
+            complete = (::unlink(change->path.c_str()) == 0 || errno == ENOENT) && complete;
+            break;
+        case Change::Kind::MadeFolder:
+            complete = (::rmdir(change->path.c_str()) == 0 || errno == ENOENT ||
+                        errno == ENOTEMPTY || errno == EEXIST) &&
+                       complete;
+            break;
+        }
+    }
+    changes_.clear();
+    return complete;
+}
+
+void RevertibleFileChanges::keep() {
+    changes_.clear();
+}
+
+} // namespace vellumo

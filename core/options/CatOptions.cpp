@@ -1,0 +1,189 @@
+#include "core/options/CatOptions.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <optional>
+
+namespace vellumo {
+
+namespace {
+
+CatOptions failure(std::string message) {
+    CatOptions options;
+    options.action = CatOptions::Action::Error;
+    options.error = std::move(message);
+    return options;
+}
+
+// The value of an option that takes one: "--name VALUE", "--name=VALUE", or, when the option
+// has a short form, "-x VALUE" and "-xVALUE". `matched` is false when the argument is another
+// option; `missing` is true when it is this one but no value follows.
+struct OptionValue {
+    bool matched = false;
+    bool missing = false;
+    std::string value;
+};
+
+OptionValue optionValue(std::span<const std::string> arguments, std::size_t& i,
+                        std::string_view longName, std::string_view shortName = {}) {
+    const std::string& argument = arguments[i];
+    OptionValue result;
+    if (argument == longName || (!shortName.empty() && argument == shortName)) {
+        result.matched = true;
+        if (i + 1 == arguments.size()) {
+            result.missing = true;
+        } else {
+            result.value = arguments[++i];
+        }
+    } else if (argument.size() > longName.size() && argument.starts_with(longName) &&
+               argument[longName.size()] == '=') {
+        result.matched = true;
+        result.value = argument.substr(longName.size() + 1);
+    } else if (!shortName.empty() && argument.starts_with(shortName)) {
+        result.matched = true;
+        result.value = argument.substr(shortName.size());
+    }
+    return result;
+}
+
+std::optional<int> wholeNumber(const std::string& text) {
+    int value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc() || stop != end) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<double> number(const std::string& text) {
+    double value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value, std::chars_format::fixed);
+    if (text.empty() || error != std::errc() || stop != end || !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+} // namespace
+
+CatOptions parseCatOptions(std::span<const std::string> arguments) {
+    CatOptions options;
+    bool optionsEnded = false;
+    bool pictureOptionGiven = false;
+    std::string pictureOption;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (optionsEnded || argument.size() < 2 || argument[0] != '-') {
+            options.files.push_back(argument);
+            continue;
+        }
+        if (argument == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (argument == "-h" || argument == "--help") {
+            options.action = CatOptions::Action::ShowHelp;
+            return options;
+        }
+        if (argument == "--version") {
+            options.action = CatOptions::Action::ShowVersion;
+            return options;
+        }
+        if (argument == "-l" || argument == "--list") {
+            options.action = CatOptions::Action::ListCharsets;
+            return options;
+        }
+
+        if (const OptionValue charset = optionValue(arguments, i, "--charset", "-c");
+            charset.matched) {
+            if (charset.missing) {
+                return failure("option '" + argument + "' needs a charset");
+            }
+            const auto code = parseCharsetName(charset.value);
+            if (!code) {
+                return failure("unknown charset '" + charset.value + "' (see --list)");
+            }
+            options.charset = *code;
+        } else if (const OptionValue png = optionValue(arguments, i, "--png"); png.matched) {
+            if (png.missing || png.value.empty()) {
+                return failure("option '--png' needs a file name");
+            }
+            options.pngFile = png.value;
+        } else if (const OptionValue size = optionValue(arguments, i, "--font-size");
+                   size.matched) {
+            const auto points = size.missing ? std::nullopt : wholeNumber(size.value);
+            if (!points || *points < kMinFontSize || *points > kMaxFontSize) {
+                return failure("option '--font-size' needs a whole number of points from " +
+                               std::to_string(kMinFontSize) + " to " +
+                               std::to_string(kMaxFontSize));
+            }
+            options.fontSize = *points;
+            pictureOptionGiven = true;
+            pictureOption = "--font-size";
+        } else if (const OptionValue scale = optionValue(arguments, i, "--scale"); scale.matched) {
+            const auto ratio = scale.missing ? std::nullopt : number(scale.value);
+            if (!ratio || *ratio < kMinScale || *ratio > kMaxScale) {
+                return failure("option '--scale' needs a number from 1 to 8");
+            }
+            options.scale = *ratio;
+            pictureOptionGiven = true;
+            pictureOption = "--scale";
+        } else {
+            return failure("unknown option '" + argument + "'");
+        }
+    }
+    if (options.files.empty()) {
+        return failure("no file given");
+    }
+    if (pictureOptionGiven && options.pngFile.empty()) {
+        return failure("option '" + pictureOption + "' is for pictures and needs --png");
+    }
+    if (!options.pngFile.empty() && options.files.size() != 1) {
+        return failure("--png makes a picture of one file, not " +
+                       std::to_string(options.files.size()));
+    }
+    return options;
+}
+
+std::string catHelpText(std::string_view programName) {
+    const std::string name(programName);
+    return "Usage: " + name +
+           " [-c CHARSET] FILE...\n"
+           "   or: " +
+           name +
+           " [-c CHARSET] --png OUT.png [--font-size N] [--scale N] FILE\n"
+           "Prints text-art files (.nfo, .diz, .asc) as UTF-8, decoded with a Windows charset,\n"
+           "or draws one as a PNG picture that looks as it does in the Vellumo window.\n"
+           "Lines end at CR, LF or CR LF and are printed with LF; the text ends at the first\n"
+           "NUL byte.\n"
+           "\n"
+           "  -c, --charset CHARSET  charset code (255), code page (437, cp1251) or name\n"
+           "                         (oem, russian); the default is OEM (DOS), code page 437\n"
+           "      --png OUT.png      write the picture to OUT.png (replaced only once complete)\n"
+           "      --font-size N      the picture's font size in points, 1 to 400 (default 8)\n"
+           "      --scale N          device pixels per pixel for high-resolution screens,\n"
+           "                         1 to 8 (default 1)\n"
+           "  -l, --list             list the charsets\n"
+           "  -h, --help             show this help\n"
+           "      --version          show the version\n"
+           "  --                     end of options\n"
+           "\n"
+           "A picture is at most 32767 pixels wide and tall; the lines or columns beyond that\n"
+           "are left out, and a message says so.\n";
+}
+
+std::string catCharsetList() {
+    std::string list = "code  code page  name\n";
+    for (const Charset& charset : charsets()) {
+        char line[64];
+        std::snprintf(line, sizeof line, "%4d  %9d  %.*s\n", charset.code, charset.codePage,
+                      static_cast<int>(charset.caption.size()), charset.caption.data());
+        list += line;
+    }
+    return list;
+}
+
+} // namespace vellumo

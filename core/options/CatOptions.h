@@ -1,0 +1,51 @@
+#pragma once
+
+#include "core/charsets/Charset.h"
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vellumo {
+
+// What vellumo-cat was asked to do.
+struct CatOptions {
+    enum class Action { Print, ShowHelp, ShowVersion, ListCharsets, Error };
+    Action action = Action::Print;
+    CharsetCode charset = kOemCharset;
+    // In the order given; never empty for Action::Print, and exactly one file with a picture.
+    std::vector<std::string> files;
+    // Where to write the file as a PNG picture instead of printing it; empty to print.
+    std::string pngFile;
+    // The picture's font size in points, as the view's font size.
+    int fontSize = 8;
+    // Device pixels per logical pixel of the picture, for high-resolution screens.
+    double scale = 1.0;
+    // For Action::Error: what was wrong, for the user.
+    std::string error;
+};
+
+// The bounds of the picture options: the view's own font sizes, and scales of real screens.
+inline constexpr int kMinFontSize = 1;
+inline constexpr int kMaxFontSize = 400;
+inline constexpr double kMinScale = 1.0;
+inline constexpr double kMaxScale = 8.0;
+
+// Reads vellumo-cat's arguments (without the program name):
+//   -c CODE, -cCODE, --charset CODE, --charset=CODE   charset by code, code page or name
+//   --png OUT, --png=OUT          write the one file as a picture to OUT
+//   --font-size N, --font-size=N  the picture's font size in points (1 to 400, default 8)
+//   --scale N, --scale=N          the picture's device pixel ratio (1 to 8, default 1)
+//   -l, --list      list the charsets
+//   -h, --help      --version
+//   --              ends options, so files named like options can be printed
+// Anything else starting with "-" (other than "-" itself) is an unknown option.
+CatOptions parseCatOptions(std::span<const std::string> arguments);
+
+std::string catHelpText(std::string_view programName);
+
+// One line per charset of the menu: code, code page and caption.
+std::string catCharsetList();
+
+} // namespace vellumo

@@ -1,0 +1,749 @@
+#include "gui/TextView.h"
+
+#include "gui/ColorConversion.h"
+#include "gui/ErrorReport.h"
+#include "render/ArtFont.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <exception>
+#include <new>
+#include <string>
+
+namespace vellumo {
+
+namespace {
+
+// Lines whose stretches and checkpoints are kept for repainting; the view shows far fewer, so
+// this only bounds memory when the user pages through a long file.
+constexpr std::size_t kShownLineLimit = 4096;
+
+// Bytes decoded at a time when text is copied out: little scratch memory, few calls.
+constexpr std::uint64_t kCopyPieceBytes = std::uint64_t{1} << 20;
+
+constexpr const char* kNoMemoryToCopy = "Not enough memory to copy the selection";
+
+// Wheel units of one notch.
+constexpr int kNotch = 120;
+
+constexpr int kDragScrollIntervalMs = 50;
+
+// A size the settings file may hold but the screen cannot show sensibly: draw it at a size
+// that keeps the view usable and the drawing cheap, and keep the stored value unchanged.
+int drawnPointSize(int points) {
+    constexpr long long kDefault = 8;
+    constexpr long long kLargest = 400;
+    long long size = std::llabs(static_cast<long long>(points));
+    if (size == 0) {
+        size = kDefault;
+    }
+    return static_cast<int>(std::min(size, kLargest));
+}
+
+std::size_t minus(std::size_t value, std::size_t amount) {
+    return value > amount ? value - amount : 0;
+}
+
+} // namespace
+
+TextView::TextView(QWidget* parent) : QFrame(parent), decoder_(makeLineDecoder(charset_)) {
+    setFrameStyle(QFrame::Box | QFrame::Plain);
+    setLineWidth(1);
+    setFocusPolicy(Qt::ClickFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setCursor(Qt::IBeamCursor);
+}
+
+TextView::~TextView() = default;
+
+void TextView::setDocument(Document document) {
+    dropShownLines();
+    document_ = std::move(document);
+    topLine_ = 0;
+    leftColumn_ = 0;
+    caret_ = {};
+    anchor_ = {};
+    preferredColumn_.reset();
+    update();
+}
+
+void TextView::setCharset(CharsetCode code) try {
+    std::unique_ptr<LineDecoder> decoder = makeLineDecoder(code);
+    dropShownLines();
+    charset_ = code;
+    decoder_ = std::move(decoder);
+    // Characters start at other bytes under another charset: the caret goes to the start
+    // of the one it falls in, and the selection is dropped.
+    caret_ = clamped(caret_);
+    if (!document_.empty()) {
+        caret_.index =
+            static_cast<std::size_t>(columnsOf(caret_.line).stopAtOrBefore(caret_.index).byte);
+    }
+    anchor_ = caret_;
+    preferredColumn_.reset();
+    update();
+} catch (...) {
+    reportFailure();
+}
+
+void TextView::setFontPointSize(int points) {
+    fontPointSize_ = points;
+    dropPainter();
+}
+
+int TextView::shownPointSize() const {
+    return drawnPointSize(fontPointSize_);
+}
+
+QFont TextView::shownFont() const {
+    return painter().style().font;
+}
+
+void TextView::setTextColor(ColorRef color) {
+    textColor_ = color;
+    dropPainter();
+}
+
+void TextView::setBackgroundColor(ColorRef color) {
+    backgroundColor_ = color;
+    dropPainter();
+}
+
+TextView::ShownLine& TextView::shownLine(std::size_t line) const {
+    if (const auto found = shownLines_.find(line); found != shownLines_.end()) {
+        return found->second;
+    }
+    // Lines handed out during a paint must stay where they are until it ends.
+    if (!painting_ && shownLines_.size() >= kShownLineLimit) {
+        shownLines_.clear();
+    }
+    return shownLines_.try_emplace(line, LineColumns(*decoder_, document_.line(line)))
+        .first->second;
+}
+
+LineColumns& TextView::columnsOf(std::size_t line) const {
+    return shownLine(line).columns;
+}
+
+const DecodedLine& TextView::onScreen(std::size_t line) const {
+    ShownLine& shown = shownLine(line);
+    const std::uint64_t from = leftColumn_;
+    const std::uint64_t to = from + columnsOnScreen();
+    if (!shown.decoded || shown.fromColumn != from || shown.toColumn != to) {
+        shown.decoded = false;
+        shown.columns.decodeStretch(from, to, shown.stretch);
+        shown.fromColumn = from;
+        shown.toColumn = to;
+        shown.decoded = true;
+    }
+    return shown.stretch;
+}
+
+const DecodedLine& TextView::unshown(const char* reason) const {
+    static const DecodedLine kNothing;
+    try {
+        const std::string text = std::string("(this line cannot be shown: ") + reason + ")";
+        unshownLine_.clear();
+        // From the view's left edge, whatever the scroll, so that the reason can be read.
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            unshownLine_.text.push_back(static_cast<unsigned char>(text[i]));
+            unshownLine_.column.push_back(leftColumn_ + i);
+            unshownLine_.byte.push_back(0);
+        }
+        unshownLine_.column.push_back(leftColumn_ + text.size());
+        unshownLine_.byte.push_back(0);
+        return unshownLine_;
+    } catch (const std::exception&) {
+        return kNothing;
+    }
+}
+
+void TextView::dropShownLines() const {
+    shownLines_.clear();
+}
+
+void TextView::reportFailure() const noexcept {
+    try {
+        throw;
+    } catch (const std::bad_alloc&) {
+        report("Not enough memory");
+    } catch (const std::exception& error) {
+        report(error.what());
+    } catch (...) {
+        report("Unknown error");
+    }
+}
+
+void TextView::report(const char* text) const noexcept {
+    try {
+        reportError(window(), text);
+    } catch (...) {
+        // Not even the report could be shown; the program goes on all the same.
+    }
+}
+
+const ArtPainter& TextView::painter() const {
+    const qreal ratio = devicePixelRatioF();
+    if (!painter_ || painter_->grid().devicePixelRatio != ratio) {
+        painter_.emplace(ArtStyle{artFont(drawnPointSize(fontPointSize_)), colorFromRef(textColor_),
+                                  colorFromRef(backgroundColor_)},
+                         ratio);
+    }
+    return *painter_;
+}
+
+void TextView::dropPainter() {
+    painter_.reset();
+    update();
+}
+
+qreal TextView::cellWidth() const {
+    return painter().grid().logicalCellWidth();
+}
+
+qreal TextView::cellHeight() const {
+    return painter().grid().logicalCellHeight();
+}
+
+std::size_t TextView::visibleRows() const {
+    const auto rows = static_cast<long long>(std::floor(contentsRect().height() / cellHeight()));
+    return static_cast<std::size_t>(std::max(1LL, rows));
+}
+
+std::size_t TextView::visibleColumns() const {
+    const auto columns = static_cast<long long>(std::floor(contentsRect().width() / cellWidth()));
+    return static_cast<std::size_t>(std::max(1LL, columns));
+}
+
+std::size_t TextView::columnsOnScreen() const {
+    const auto columns = static_cast<long long>(std::ceil(contentsRect().width() / cellWidth()));
+    return static_cast<std::size_t>(std::max(1LL, columns + 1));
+}
+
+std::size_t TextView::maxTopLine() const {
+    return minus(document_.lineCount(), visibleRows());
+}
+
+void TextView::scrollTo(std::size_t top, std::size_t left) {
+    // Never further down than the last page, but a view made taller keeps its place.
+    top = std::min(top, std::max(maxTopLine(), topLine_));
+    if (top != topLine_ || left != leftColumn_) {
+        topLine_ = top;
+        leftColumn_ = left;
+        update();
+    }
+}
+
+void TextView::scrollStep(ScrollStep step) {
+    switch (step) {
+    case ScrollStep::LineUp:
+        scrollTo(minus(topLine_, 1), leftColumn_);
+        break;
+    case ScrollStep::LineDown:
+        scrollTo(topLine_ + 1, leftColumn_);
+        break;
+    case ScrollStep::PageUp:
+        scrollTo(minus(topLine_, visibleRows()), leftColumn_);
+        break;
+    case ScrollStep::PageDown:
+        scrollTo(topLine_ + visibleRows(), leftColumn_);
+        break;
+    }
+}
+
+void TextView::scrollHorizontally(long long columns) {
+    if (columns < 0) {
+        scrollTo(topLine_, minus(leftColumn_, static_cast<std::size_t>(-columns)));
+        return;
+    }
+    // Only as far as the widest line on screen reaches; the file's widest line is not known
+    // without decoding all of it.
+    std::size_t widest = 0;
+    const std::size_t end = std::min(document_.lineCount(), topLine_ + visibleRows() + 1);
+    for (std::size_t line = topLine_; line < end; ++line) {
+        widest = std::max<std::size_t>(widest, columnsOf(line).end().column);
+    }
+    const std::size_t limit = std::max(leftColumn_, minus(widest + 1, visibleColumns()));
+    scrollTo(topLine_, std::min(leftColumn_ + static_cast<std::size_t>(columns), limit));
+}
+
+TextPosition TextView::clamped(TextPosition position) const {
+    if (document_.empty()) {
+        return {};
+    }
+    position.line = std::min(position.line, document_.lineCount() - 1);
+    position.index = std::min(position.index, document_.line(position.line).size());
+    return position;
+}
+
+TextSelection TextView::selection() const {
+    const TextPosition anchor = clamped(anchor_);
+    const TextPosition caret = clamped(caret_);
+    return anchor < caret ? TextSelection{anchor, caret} : TextSelection{caret, anchor};
+}
+
+std::size_t TextView::columnOf(TextPosition position) const {
+    position = clamped(position);
+    if (document_.empty()) {
+        return 0;
+    }
+    return static_cast<std::size_t>(columnsOf(position.line).placeOfByte(position.index).column);
+}
+
+std::size_t TextView::indexAtColumn(std::size_t line, qreal column) const {
+    return static_cast<std::size_t>(columnsOf(line).stopNearest(column).byte);
+}
+
+TextPosition TextView::positionAt(const QPoint& point) const {
+    if (document_.empty()) {
+        return {};
+    }
+    const QRect area = contentsRect();
+    const auto row = static_cast<long long>(std::floor((point.y() - area.top()) / cellHeight()));
+    const long long line = std::clamp(static_cast<long long>(topLine_) + row, 0LL,
+                                      static_cast<long long>(document_.lineCount()) - 1);
+    const qreal column = std::max<qreal>(0, (point.x() - area.left()) / cellWidth() +
+                                                static_cast<qreal>(leftColumn_));
+    const auto index = indexAtColumn(static_cast<std::size_t>(line), column);
+    return {static_cast<std::size_t>(line), index};
+}
+
+void TextView::moveCaret(TextPosition position, bool extend, bool keepPreferredColumn) {
+    caret_ = clamped(position);
+    if (!extend) {
+        anchor_ = caret_;
+    }
+    if (!keepPreferredColumn) {
+        preferredColumn_.reset();
+    }
+    ensureCaretVisible();
+    update();
+}
+
+void TextView::ensureCaretVisible() {
+    const std::size_t rows = visibleRows();
+    std::size_t top = topLine_;
+    if (caret_.line < top) {
+        top = caret_.line;
+    } else if (caret_.line >= top + rows) {
+        top = caret_.line - rows + 1;
+    }
+    const std::size_t column = columnOf(caret_);
+    const std::size_t columns = visibleColumns();
+    std::size_t left = leftColumn_;
+    if (column < left) {
+        left = column;
+    } else if (column >= left + columns) {
+        left = column - columns + 1;
+    }
+    if (top != topLine_ || left != leftColumn_) {
+        topLine_ = top;
+        leftColumn_ = left;
+        update();
+    }
+}
+
+void TextView::moveCaretVertically(long long lines, bool extend) {
+    if (document_.empty()) {
+        return;
+    }
+    const TextPosition caret = clamped(caret_);
+    if (!preferredColumn_) {
+        preferredColumn_ = columnOf(caret);
+    }
+    const long long last = static_cast<long long>(document_.lineCount()) - 1;
+    const auto line =
+        static_cast<std::size_t>(std::clamp(static_cast<long long>(caret.line) + lines, 0LL, last));
+    moveCaret({line, indexAtColumn(line, static_cast<qreal>(*preferredColumn_))}, extend, true);
+}
+
+void TextView::selectAll() {
+    anchor_ = {};
+    caret_ = clamped({SIZE_MAX, SIZE_MAX});
+    preferredColumn_.reset();
+    update();
+}
+
+void TextView::appendText(std::size_t line, std::uint64_t from, std::uint64_t to,
+                          QString& out) const {
+    const std::string_view bytes = document_.line(line);
+    std::u16string piece;
+    LinePlace at{from, 0};
+    while (at.byte < to) {
+        // Pieces end where characters start: `to` is one, and a character never straddles it.
+        const LinePlace next =
+            decoder_->advance(bytes, at, {std::min(to, at.byte + kCopyPieceBytes), kNoLimit});
+        piece.clear();
+        decoder_->appendUtf16(bytes.substr(at.byte, next.byte - at.byte), piece);
+        out.append(reinterpret_cast<const QChar*>(piece.data()),
+                   static_cast<qsizetype>(piece.size()));
+        at = next;
+    }
+}
+
+QString TextView::lineText(std::size_t line) const {
+    QString text;
+    if (line < document_.lineCount()) {
+        const std::size_t size = document_.line(line).size();
+        // One UTF-16 unit a byte is all a single-byte code page needs and more than most
+        // double-byte text does.
+        text.reserve(static_cast<qsizetype>(size));
+        appendText(line, 0, size, text);
+    }
+    return text;
+}
+
+QString TextView::selectedText() const {
+    const TextSelection range = selection();
+    QString result;
+    if (range.empty()) {
+        return result;
+    }
+    std::size_t bytes = 0;
+    for (std::size_t line = range.start.line; line <= range.end.line; ++line) {
+        bytes += (line == range.end.line ? range.end.index : document_.line(line).size()) + 1;
+    }
+    result.reserve(static_cast<qsizetype>(bytes - range.start.index));
+    for (std::size_t line = range.start.line; line <= range.end.line; ++line) {
+        const std::size_t from = line == range.start.line ? range.start.index : 0;
+        const std::size_t to =
+            line == range.end.line ? range.end.index : document_.line(line).size();
+        appendText(line, from, to, result);
+        if (line != range.end.line) {
+            result += QLatin1Char('\n');
+        }
+    }
+    return result;
+}
+
+void TextView::copy() const {
+    try {
+        if (hasSelection()) {
+            QGuiApplication::clipboard()->setText(selectedText());
+        }
+    } catch (const std::bad_alloc&) {
+        report(kNoMemoryToCopy);
+    } catch (const std::exception& error) {
+        report(error.what());
+    }
+}
+
+void TextView::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    drawFrame(&painter);
+    const QRect area = contentsRect();
+    const QRect exposed = event->rect().intersected(area).translated(-area.topLeft());
+    if (exposed.isEmpty()) {
+        return;
+    }
+    painter.setClipRect(area);
+    painter.translate(area.topLeft());
+    try {
+        paintText(painter, exposed);
+    } catch (const std::exception& error) {
+        painting_ = false;
+        // Whatever failed, the view shows that it did rather than ending the program.
+        try {
+            painter.fillRect(exposed, colorFromRef(backgroundColor_));
+            painter.setPen(colorFromRef(textColor_));
+            painter.drawText(
+                QRect(QPoint(0, 0), area.size()), Qt::AlignCenter | Qt::TextWordWrap,
+                tr("The text cannot be shown: %1").arg(QString::fromUtf8(error.what())));
+        } catch (...) {
+        }
+    }
+}
+
+void TextView::paintText(QPainter& painter, const QRect& exposed) {
+    if (shownLines_.size() >= kShownLineLimit) {
+        dropShownLines();
+    }
+    const ArtPainter& art = this->painter();
+    const TextSelection selected = selection();
+    painting_ = true;
+    art.paint(
+        painter, exposed,
+        [this](std::size_t line) -> const DecodedLine& {
+            try {
+                return onScreen(line);
+            } catch (const std::bad_alloc&) {
+                return unshown("not enough memory");
+            } catch (const std::exception& error) {
+                return unshown(error.what());
+            }
+        },
+        document_.lineCount(), topLine_, leftColumn_, selected);
+    painting_ = false;
+
+    if (hasFocus()) {
+        const TextPosition caret = clamped(caret_);
+        const std::size_t column = columnOf(caret);
+        if (caret.line >= topLine_ && column >= leftColumn_) {
+            const qreal x = static_cast<qreal>(column - leftColumn_) * cellWidth();
+            const qreal y = static_cast<qreal>(caret.line - topLine_) * cellHeight();
+            painter.fillRect(QRectF(x, y, 1.0, cellHeight()), art.style().foreground);
+        }
+    }
+}
+
+void TextView::resizeEvent(QResizeEvent* event) try {
+    QFrame::resizeEvent(event);
+    update();
+} catch (...) {
+    reportFailure();
+}
+
+void TextView::keyPressEvent(QKeyEvent* event) try {
+    const auto modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    const bool control = modifiers & Qt::ControlModifier;
+    const bool extend = modifiers & Qt::ShiftModifier;
+    if (event->matches(QKeySequence::Copy) ||
+        (event->key() == Qt::Key_Insert && modifiers == Qt::ControlModifier) ||
+        (event->key() == Qt::Key_C && modifiers == Qt::ControlModifier)) {
+        copy();
+        return;
+    }
+    if (event->matches(QKeySequence::SelectAll) ||
+        (event->key() == Qt::Key_A && modifiers == Qt::ControlModifier)) {
+        selectAll();
+        return;
+    }
+    if (document_.empty()) {
+        QFrame::keyPressEvent(event);
+        return;
+    }
+    const TextPosition caret = clamped(caret_);
+    const std::size_t lastLine = document_.lineCount() - 1;
+    switch (event->key()) {
+    case Qt::Key_Left:
+        if (caret.index > 0) {
+            const LinePlace stop = columnsOf(caret.line).stopAtOrBefore(caret.index - 1);
+            moveCaret({caret.line, static_cast<std::size_t>(stop.byte)}, extend);
+        } else if (caret.line > 0) {
+            moveCaret({caret.line - 1, SIZE_MAX}, extend);
+        } else {
+            moveCaret(caret, extend);
+        }
+        break;
+    case Qt::Key_Right:
+        if (caret.index < document_.line(caret.line).size()) {
+            const LinePlace stop = columnsOf(caret.line).stopAfter(caret.index);
+            moveCaret({caret.line, static_cast<std::size_t>(stop.byte)}, extend);
+        } else if (caret.line < lastLine) {
+            moveCaret({caret.line + 1, 0}, extend);
+        } else {
+            moveCaret(caret, extend);
+        }
+        break;
+    case Qt::Key_Home:
+        moveCaret({control ? 0 : caret.line, 0}, extend);
+        break;
+    case Qt::Key_End:
+        moveCaret({control ? lastLine : caret.line, SIZE_MAX}, extend);
+        break;
+    case Qt::Key_Up:
+        moveCaretVertically(-1, extend);
+        break;
+    case Qt::Key_Down:
+        moveCaretVertically(1, extend);
+        break;
+    case Qt::Key_PageUp:
+        if (!ownerScrollsVertically_) {
+            scrollStep(ScrollStep::PageUp);
+        }
+        moveCaretVertically(-static_cast<long long>(visibleRows()), extend);
+        break;
+    case Qt::Key_PageDown:
+        if (!ownerScrollsVertically_) {
+            scrollStep(ScrollStep::PageDown);
+        }
+        moveCaretVertically(static_cast<long long>(visibleRows()), extend);
+        break;
+    default:
+        QFrame::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+} catch (...) {
+    reportFailure();
+}
+
+void TextView::mousePressEvent(QMouseEvent* event) try {
+    if (event->button() != Qt::LeftButton) {
+        QFrame::mousePressEvent(event);
+        return;
+    }
+    moveCaret(positionAt(event->position().toPoint()), event->modifiers() & Qt::ShiftModifier);
+    dragging_ = true;
+    dragPoint_ = event->position().toPoint();
+} catch (...) {
+    reportFailure();
+}
+
+void TextView::dragTo(const QPoint& point) {
+    const QRect area = contentsRect();
+    const QPoint inside(std::clamp(point.x(), area.left(), area.right()),
+                        std::clamp(point.y(), area.top(), area.bottom()));
+    moveCaret(positionAt(inside), true);
+}
+
+void TextView::mouseMoveEvent(QMouseEvent* event) try {
+    if (!dragging_ || !(event->buttons() & Qt::LeftButton)) {
+        QFrame::mouseMoveEvent(event);
+        return;
+    }
+    dragPoint_ = event->position().toPoint();
+    if (contentsRect().contains(dragPoint_)) {
+        dragScrollTimer_.stop();
+    } else if (!dragScrollTimer_.isActive()) {
+        dragScrollTimer_.start(kDragScrollIntervalMs, this);
+    }
+    dragTo(dragPoint_);
+} catch (...) {
+    reportFailure();
+}
+
+void TextView::mouseReleaseEvent(QMouseEvent* event) try {
+    if (event->button() == Qt::LeftButton) {
+        dragging_ = false;
+        dragScrollTimer_.stop();
+    }
+    QFrame::mouseReleaseEvent(event);
+} catch (...) {
+    reportFailure();
+}
+
+void TextView::mouseDoubleClickEvent(QMouseEvent* event) try {
+    if (event->button() != Qt::LeftButton) {
+        QFrame::mouseDoubleClickEvent(event);
+        return;
+    }
+    dragging_ = false;
+    dragScrollTimer_.stop();
+    emit doubleClicked();
+} catch (...) {
+    reportFailure();
+}
+
+void TextView::timerEvent(QTimerEvent* event) try {
+    if (event->timerId() != dragScrollTimer_.timerId()) {
+        QFrame::timerEvent(event);
+        return;
+    }
+    if (!dragging_) {
+        dragScrollTimer_.stop();
+        return;
+    }
+    const QRect area = contentsRect();
+    if (dragPoint_.y() < area.top()) {
+        scrollStep(ScrollStep::LineUp);
+    } else if (dragPoint_.y() > area.bottom()) {
+        scrollStep(ScrollStep::LineDown);
+    }
+    if (dragPoint_.x() < area.left()) {
+        scrollHorizontally(-1);
+    } else if (dragPoint_.x() > area.right()) {
+        scrollHorizontally(1);
+    }
+    dragTo(dragPoint_);
+} catch (...) {
+    reportFailure();
+}
+
+void TextView::wheelEvent(QWheelEvent* event) try {
+    QPoint angle = event->angleDelta();
+    QPoint pixels = event->pixelDelta();
+    if (ownerScrollsVertically_) {
+        // The window has scrolled for the vertical part, whatever keys were held.
+        angle.setY(0);
+        pixels.setY(0);
+    } else if ((event->modifiers() & Qt::ShiftModifier) && angle.x() == 0) {
+        // Shift turns the ordinary wheel sideways, as elsewhere on the desktop.
+        angle = {angle.y(), 0};
+        pixels = {pixels.y(), 0};
+    }
+    const int linesPerNotch = std::max(1, QApplication::wheelScrollLines());
+
+    if (angle.y() != 0) {
+        verticalWheel_ += angle.y() * linesPerNotch;
+        const int lines = verticalWheel_ / kNotch;
+        verticalWheel_ -= lines * kNotch;
+        if (lines > 0) {
+            scrollTo(minus(topLine_, static_cast<std::size_t>(lines)), leftColumn_);
+        } else if (lines < 0) {
+            scrollTo(topLine_ + static_cast<std::size_t>(-lines), leftColumn_);
+        }
+    }
+
+    // A touchpad reports pixels: follow the fingers cell by cell. A tilting wheel reports
+    // notches: a cell is about half as wide as it is high, so twice the columns of the lines.
+    long long columns = 0;
+    if (pixels.x() != 0) {
+        horizontalPixels_ += pixels.x();
+        columns = static_cast<long long>(horizontalPixels_ / cellWidth());
+        horizontalPixels_ -= static_cast<qreal>(columns) * cellWidth();
+    } else if (angle.x() != 0) {
+        horizontalWheel_ += angle.x() * linesPerNotch * 2;
+        columns = horizontalWheel_ / kNotch;
+        horizontalWheel_ -= static_cast<int>(columns) * kNotch;
+    }
+    if (columns != 0) {
+        // Moving the content right (positive) shows what lies to the left.
+        scrollHorizontally(-columns);
+    }
+    event->accept();
+} catch (...) {
+    reportFailure();
+}
+
+void TextView::contextMenuEvent(QContextMenuEvent* event) try {
+    if (!contextMenu_) {
+        contextMenu_ = new QMenu(this);
+        auto* copyAction = contextMenu_->addAction(tr("&Copy"), this, &TextView::copy);
+        copyAction->setObjectName(QStringLiteral("copy"));
+        auto* selectAllAction =
+            contextMenu_->addAction(tr("Select &All"), this, &TextView::selectAll);
+        selectAllAction->setObjectName(QStringLiteral("selectAll"));
+    }
+    const auto actions = contextMenu_->actions();
+    actions.at(0)->setEnabled(hasSelection());
+    actions.at(1)->setEnabled(!document_.empty());
+    contextMenu_->popup(event->globalPos());
+} catch (...) {
+    reportFailure();
+}
+
+void TextView::focusInEvent(QFocusEvent* event) try {
+    QFrame::focusInEvent(event);
+    update();
+} catch (...) {
+    reportFailure();
+}
+
+void TextView::focusOutEvent(QFocusEvent* event) try {
+    QFrame::focusOutEvent(event);
+    update();
+} catch (...) {
+    reportFailure();
+}
+
+void TextView::changeEvent(QEvent* event) try {
+    QFrame::changeEvent(event);
+    // Stored system colours follow the palette.
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) {
+        dropPainter();
+    }
+} catch (...) {
+    reportFailure();
+}
+
+} // namespace vellumo

@@ -1,0 +1,201 @@
+#pragma once
+
+#include "core/settings/Settings.h"
+#include "core/charsets/Charset.h"
+#include "core/document/Document.h"
+#include "core/view/LineColumns.h"
+#include "core/charsets/LineDecoder.h"
+#include "render/ArtPainter.h"
+
+#include <QBasicTimer>
+#include <QFrame>
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+
+class QMenu;
+
+namespace vellumo {
+
+// The text view: holds a document as raw bytes and shows it read-only on a fixed cell grid,
+// decoded with the charset of its font. Only what is on screen is decoded, the lines in view and
+// of each only the stretch in the columns in view, so a file of any size shows at once, a
+// charset switch costs the same for 10 KB as for 1 GB, and a line of 200 MB costs no more
+// memory than its bytes. Positions in the text are byte offsets, so nothing needs a line decoded
+// whole.
+//
+// Nothing the file holds ends the program: no exception leaves an event handler, a line that
+// cannot be decoded shows why in its place, and a command that fails says so in a message.
+//
+// It has no scroll bars: the window scrolls it by steps, the keys move a caret that stays in
+// view, the wheel and a touchpad swipe scroll it, and dragging past an edge scrolls as well.
+class TextView : public QFrame {
+    Q_OBJECT
+
+public:
+    enum class ScrollStep { LineUp, LineDown, PageUp, PageDown };
+
+    explicit TextView(QWidget* parent = nullptr);
+    ~TextView() override;
+
+    // Replaces the whole text and goes to its top; the charset, font and colours stay.
+    void setDocument(Document document);
+    const Document& document() const { return document_; }
+
+    // The charset the bytes are decoded with. Any code is kept as given; a code that no
+    // charset entry has decodes as the DOS code page. The caret keeps its place, moved back to
+    // the start of the character it falls in; the selection is dropped. Should the decoder not
+    // be made, the error is reported and the charset stays as it was.
+    CharsetCode charset() const { return charset_; }
+    void setCharset(CharsetCode code);
+
+    // The font size as set, in points. Sizes the screen cannot sensibly show (zero, negative,
+    // enormous) are kept as given but drawn at a usable size.
+    int fontPointSize() const { return fontPointSize_; }
+    void setFontPointSize(int points);
+    // The size the text is drawn at, in whole points (always at least one).
+    int shownPointSize() const;
+    // The font the text is drawn in.
+    QFont shownFont() const;
+
+    // Colours in the settings file's encoding, kept exactly as given.
+    ColorRef textColor() const { return textColor_; }
+    void setTextColor(ColorRef color);
+    ColorRef backgroundColor() const { return backgroundColor_; }
+    void setBackgroundColor(ColorRef color);
+
+    // One vertical scroll request, carried out at once. The caret stays where it is.
+    void scrollStep(ScrollStep step);
+
+    // Whether the window holding the view scrolls it for the vertical wheel and the page keys
+    // (it sees them before the view does). The view then leaves vertical wheel turns to it and
+    // lets the page keys move only the caret, so that a notch or a key scrolls once, not twice.
+    // Off by default: on its own the view scrolls for both.
+    bool ownerScrollsVertically() const { return ownerScrollsVertically_; }
+    void setOwnerScrollsVertically(bool on) { ownerScrollsVertically_ = on; }
+
+    std::size_t topLine() const { return topLine_; }
+    std::size_t leftColumn() const { return leftColumn_; }
+    // One character cell in the view's logical pixels.
+    QSizeF cellSize() const { return {cellWidth(), cellHeight()}; }
+    // Whole rows and columns that fit in the view (at least one each).
+    std::size_t visibleRows() const;
+    std::size_t visibleColumns() const;
+
+    // The caret stands at a character start (a byte offset in its line) or at a line's end;
+    // it passes over zero-width marks with the character they sit on.
+    TextPosition caret() const { return caret_; }
+    TextSelection selection() const;
+    bool hasSelection() const { return !selection().empty(); }
+
+    // A line decoded with the current charset, every character of it. May throw
+    // std::bad_alloc for a line too long to hold as text.
+    QString lineText(std::size_t line) const;
+    // The selected text decoded with the current charset, lines joined by "\n". Decoded a piece
+    // at a time straight into the result, so it costs the result's size and no more. May throw
+    // std::bad_alloc for a selection too large to hold as text.
+    QString selectedText() const;
+
+public slots:
+    // Puts the selected text on the clipboard; a failure (a selection too large for memory) is
+    // reported and leaves the clipboard as it was.
+    void copy() const;
+    void selectAll();
+
+signals:
+    void doubleClicked();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    // What is known of a line that has been shown: where its characters and columns lie, and
+    // the stretch of it last decoded for the screen.
+    struct ShownLine {
+        explicit ShownLine(LineColumns lineColumns) : columns(lineColumns) {}
+        LineColumns columns;
+        std::uint64_t fromColumn = 0;
+        std::uint64_t toColumn = 0;
+        bool decoded = false;
+        DecodedLine stretch;
+    };
+
+    ShownLine& shownLine(std::size_t line) const;
+    LineColumns& columnsOf(std::size_t line) const;
+    // The stretch of a line in the columns on screen.
+    const DecodedLine& onScreen(std::size_t line) const;
+    // Stands in for a line that could not be decoded: the reason, in its place.
+    const DecodedLine& unshown(const char* reason) const;
+    void dropShownLines() const;
+    // Appends line[from, to), both character starts, decoded, a piece at a time.
+    void appendText(std::size_t line, std::uint64_t from, std::uint64_t to, QString& out) const;
+    // Reports the exception being handled: none may leave an event handler into Qt.
+    void reportFailure() const noexcept;
+    void report(const char* text) const noexcept;
+    void paintText(QPainter& painter, const QRect& exposed);
+
+    const ArtPainter& painter() const;
+    void dropPainter();
+
+    qreal cellWidth() const;
+    qreal cellHeight() const;
+    std::size_t maxTopLine() const;
+    void scrollTo(std::size_t top, std::size_t left);
+    void scrollHorizontally(long long columns);
+
+    // The caret's place made valid for the current text (the charset may have changed).
+    TextPosition clamped(TextPosition position) const;
+    std::size_t columnOf(TextPosition position) const;
+    // Whole columns of the view, the last perhaps shown in part.
+    std::size_t columnsOnScreen() const;
+    std::size_t indexAtColumn(std::size_t line, qreal column) const;
+    TextPosition positionAt(const QPoint& point) const;
+    void moveCaret(TextPosition position, bool extend, bool keepPreferredColumn = false);
+    void ensureCaretVisible();
+    void moveCaretVertically(long long lines, bool extend);
+    void dragTo(const QPoint& point);
+
+    Document document_;
+    CharsetCode charset_ = kOemCharset;
+    std::unique_ptr<LineDecoder> decoder_;
+    int fontPointSize_ = 8;
+    bool ownerScrollsVertically_ = false;
+    ColorRef textColor_ = kAqua;
+    ColorRef backgroundColor_ = kNavy;
+
+    // Holds references into document_ and decoder_: dropped whenever either changes.
+    mutable std::unordered_map<std::size_t, ShownLine> shownLines_;
+    mutable DecodedLine unshownLine_;
+    mutable std::optional<ArtPainter> painter_;
+    mutable bool painting_ = false;
+
+    std::size_t topLine_ = 0;
+    std::size_t leftColumn_ = 0;
+    TextPosition caret_;
+    TextPosition anchor_;
+    std::optional<std::size_t> preferredColumn_;
+
+    bool dragging_ = false;
+    QPoint dragPoint_;
+    QBasicTimer dragScrollTimer_;
+    int verticalWheel_ = 0;
+    int horizontalWheel_ = 0;
+    qreal horizontalPixels_ = 0;
+
+    QMenu* contextMenu_ = nullptr;
+};
+
+} // namespace vellumo

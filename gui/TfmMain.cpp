@@ -1,0 +1,859 @@
+#include "gui/TfmMain.h"
+
+#include "gui/about/TfmAbout.h"
+#include "gui/ColorConversion.h"
+#include "gui/CustomColors.h"
+#include "gui/ErrorReport.h"
+#include "gui/InputPreview.h"
+#include "gui/MenuIcon.h"
+#include "gui/MenuStyle.h"
+#include "core/window/Mnemonics.h"
+#include "core/settings/ProfileFile.h"
+#include "core/window/ScreenSnap.h"
+#include "core/settings/Settings.h"
+#include "gui/TextView.h"
+#include "gui/WorkArea.h"
+#include "core/document/DocumentReader.h"
+#include "gui/RegisterShellExtensionsCommand.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QCloseEvent>
+#include <QColorDialog>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QFontDialog>
+#include <QFontInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QScreen>
+#include <QSessionManager>
+#include <QStatusBar>
+#include <QTimer>
+#include <QUrl>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <string>
+#include <vector>
+
+namespace vellumo {
+
+namespace {
+
+const QString kInitialStatus = QStringLiteral("Double click for select file");
+
+// The filter's captions are shown as they stand; the patterns in the last parentheses are the
+// ones the dialog applies ("*.*" would miss names without a dot here).
+const QStringList kOpenFilters{
+    QStringLiteral("NFO, DIZ, ASC files (*.nfo, *.diz, *.asc) (*.nfo *.diz *.asc)"),
+    QStringLiteral("All files (*.*) (*)"),
+};
+
+constexpr int kStatusBarHeight = 19;
+// The window's outer size before the stored one is applied: its designed client area inside
+// its frame, which is also the first-run size. The start-up moves snap against the size the
+// window really has, so a window stored flush with an edge reopens flush with it.
+constexpr QSize kInitialOuterSize(Settings{}.width, Settings{}.height);
+
+// Stored positions and sizes may be any 32-bit value. Positions stay far outside every screen
+// if they were, without overflowing the window system's arithmetic; a window is never made
+// larger than all screens together.
+constexpr int kFarthestPosition = 1'000'000;
+
+int clampedPosition(int value) {
+    return std::clamp(value, -kFarthestPosition, kFarthestPosition);
+}
+
+QSize largestOuterSize() {
+    QSize largest(1, 1);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        largest = largest.expandedTo(screen->virtualGeometry().size());
+    }
+    return largest;
+}
+
+// Lines one wheel notch scrolls.
+constexpr int kLinesPerNotch = 3;
+
+// The font dialog's own font before the user picks one: the desktop's ordinary sans-serif face
+// at 8 points, with no style or effects.
+QFont initialDialogFont() {
+    const QFont system = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    QFont font(QFontInfo(system).family());
+    font.setPointSize(8);
+    font.setWeight(QFont::Normal);
+    font.setItalic(false);
+    font.setUnderline(false);
+    font.setStrikeOut(false);
+    // Named, so that the dialog selects the face's regular style instead of guessing one.
+    font.setStyleName(QFontInfo(font).styleName());
+    return font;
+}
+
+std::filesystem::path toPath(const QString& path) {
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+}
+
+QString firstLocalFile(const QMimeData* mime) {
+    if (!mime || !mime->hasUrls()) {
+        return {};
+    }
+    for (const QUrl& url : mime->urls()) {
+        if (url.isLocalFile()) {
+            return url.toLocalFile();
+        }
+    }
+    return {};
+}
+
+// Gives every entry of the menu bar and of its menus a mnemonic no sibling has.
+void addMnemonics(const QList<QAction*>& actions) {
+    std::vector<QAction*> entries;
+    std::vector<std::string> captions;
+    for (QAction* action : actions) {
+        if (action->isSeparator()) {
+            continue;
+        }
+        entries.push_back(action);
+        captions.push_back(action->text().toStdString());
+        if (QMenu* submenu = action->menu()) {
+            addMnemonics(submenu->actions());
+        }
+    }
+    const auto marked = withMnemonics(captions);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        entries[i]->setText(QString::fromStdString(marked[i]));
+    }
+}
+
+// Notes, for the window's close, that the application has been told to quit - what the session
+// manager does when the session ends, once the windows have saved - for as long as that request
+// is being handled.
+class QuitWatcher : public QObject {
+public:
+    QuitWatcher(QObject* parent, bool* quitting) : QObject(parent), quitting_(quitting) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == qApp && event->type() == QEvent::Quit) {
+            *quitting_ = true;
+            // Runs once the request has been handled, when it has not ended the program.
+            QTimer::singleShot(0, this, [quitting = quitting_] { *quitting = false; });
+        }
+        return false;
+    }
+
+private:
+    bool* quitting_;
+};
+
+void tellOnStandardError(const std::string& error) {
+    std::fprintf(stderr, "%s: %s\n", qPrintable(QCoreApplication::applicationName()),
+                 error.c_str());
+}
+
+} // namespace
+
+TfmMain::TfmMain(std::filesystem::path settingsPath, std::filesystem::path firstArgument,
+                 QWidget* parent)
+    : QMainWindow(parent), settingsPath_(std::move(settingsPath)),
+      fontDialogFont_(initialDialogFont()) {
+    createComponents();
+    createMenus();
+    FormCreate(firstArgument);
+}
+
+TfmMain::~TfmMain() = default;
+
+void TfmMain::createComponents() {
+    setObjectName(QStringLiteral("fmMain"));
+    setWindowTitle(QStringLiteral("Vellumo"));
+    QIcon icon;
+    for (const auto* name : {":/icons/vellumo-16.png", ":/icons/vellumo-32.png",
+                             ":/icons/vellumo-48.png", ":/icons/vellumo-256.png"}) {
+        if (QFile::exists(QString::fromLatin1(name))) {
+            icon.addFile(QString::fromLatin1(name));
+        }
+    }
+    if (!icon.isNull()) {
+        setWindowIcon(icon);
+    }
+    // Not framed yet, so the widget's size is its outer size until the frame is known.
+    resize(kInitialOuterSize);
+    setAcceptDrops(true);
+
+    Memo = new TextView(this);
+    Memo->setObjectName(QStringLiteral("Memo"));
+    setCentralWidget(Memo);
+    connect(Memo, &TextView::doubleClicked, this, &TfmMain::mnuOpenClick);
+    Memo->setOwnerScrollsVertically(true);
+
+    inputPreview_ = new InputPreview(this);
+    connect(inputPreview_, &InputPreview::keyPressed, this, &TfmMain::FormKeyDown);
+    connect(inputPreview_, &InputPreview::wheelTurned, this, &TfmMain::gatherWheel);
+
+    StatusBar = new QStatusBar(this);
+    StatusBar->setObjectName(QStringLiteral("StatusBar"));
+    StatusBar->setSizeGripEnabled(true);
+    StatusBar->setFixedHeight(kStatusBarHeight);
+    statusLabel_ = new QLabel(kInitialStatus, StatusBar);
+    statusLabel_->setObjectName(QStringLiteral("StatusBarText"));
+    // A long path must not widen the window.
+    statusLabel_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    statusLabel_->setTextFormat(Qt::PlainText);
+    StatusBar->addWidget(statusLabel_, 1);
+    setStatusBar(StatusBar);
+
+    lastOpenFilter_ = kOpenFilters.first();
+
+#ifndef QT_NO_SESSIONMANAGER
+    if (qGuiApp) {
+        connect(qGuiApp, &QGuiApplication::commitDataRequest, this, &TfmMain::commitData);
+    }
+#endif
+    if (qApp) {
+        qApp->installEventFilter(new QuitWatcher(this, &quitting_));
+    }
+}
+
+void TfmMain::createMenus() {
+    menuStyle_ = new MenuStyle;
+    menuStyle_->setParent(this);
+    QMenuBar* bar = menuBar();
+    bar->setStyle(menuStyle_);
+
+    const auto makeMenu = [this](QWidget* owner, const char* name, const QString& title) {
+        auto* menu = new QMenu(title, owner);
+        menu->setObjectName(QString::fromLatin1(name));
+        menu->setStyle(menuStyle_);
+        return menu;
+    };
+    const auto makeEntry = [this](QMenu* menu, const char* name, const QString& caption,
+                                  const char* icon, void (TfmMain::*handler)()) {
+        auto* action = menu->addAction(caption);
+        action->setObjectName(QString::fromLatin1(name));
+        if (icon) {
+            action->setIcon(menuIcon(QStringLiteral(":/icons/menu/") + QString::fromLatin1(icon)));
+        }
+        if (handler) {
+            connect(action, &QAction::triggered, this, handler);
+        }
+        return action;
+    };
+    const auto makeSeparator = [](QMenu* menu, const char* name) {
+        auto* separator = menu->addSeparator();
+        separator->setObjectName(QString::fromLatin1(name));
+        return separator;
+    };
+
+    mnuFile = makeMenu(bar, "mnuFile", QStringLiteral("File"));
+    mnuOpen =
+        makeEntry(mnuFile, "mnuOpen", QStringLiteral("Open"), "open.png", &TfmMain::mnuOpenClick);
+    mnuSeparator1 = makeSeparator(mnuFile, "mnuSeparator1");
+    mnuAssociate = makeMenu(mnuFile, "mnuAssociate", QStringLiteral("Associations"));
+    mnuFile->addMenu(mnuAssociate);
+    mnuShellExt =
+        makeEntry(mnuAssociate, "mnuShellExt", QStringLiteral("Register Shell Extensions"),
+                  "register.png", &TfmMain::mnuShellExtClick);
+    mnuSeparator2 = makeSeparator(mnuFile, "mnuSeparator2");
+    mnuExit =
+        makeEntry(mnuFile, "mnuExit", QStringLiteral("E&xit"), "exit.png", &TfmMain::mnuExitClick);
+    bar->addMenu(mnuFile);
+
+    struct CharsetEntry {
+        std::string_view component;
+        QAction* TfmMain::*member;
+        void (TfmMain::*handler)();
+    };
+    static constexpr CharsetEntry kEntries[] = {
+        {"mnuOEM", &TfmMain::mnuOEM, &TfmMain::mnuOEMClick},
+        {"mnuANSI", &TfmMain::mnuANSI, &TfmMain::mnuANSIClick},
+        {"mnuSHIFTJIS", &TfmMain::mnuSHIFTJIS, &TfmMain::mnuSHIFTJISClick},
+        {"mnuHANGEUL", &TfmMain::mnuHANGEUL, &TfmMain::mnuHANGEULClick},
+        {"mnuGB2312", &TfmMain::mnuGB2312, &TfmMain::mnuGB2312Click},
+        {"mnuCHINESEBIG5", &TfmMain::mnuCHINESEBIG5, &TfmMain::mnuCHINESEBIG5Click},
+        {"mnuHEBREW", &TfmMain::mnuHEBREW, &TfmMain::mnuHEBREWClick},
+        {"mnuARABIC", &TfmMain::mnuARABIC, &TfmMain::mnuARABICClick},
+        {"mnuGREEK", &TfmMain::mnuGREEK, &TfmMain::mnuGREEKClick},
+        {"mnuTURKISH", &TfmMain::mnuTURKISH, &TfmMain::mnuTURKISHClick},
+        {"mnuVIETNAMESE", &TfmMain::mnuVIETNAMESE, &TfmMain::mnuVIETNAMESEClick},
+        {"mnuTHAI", &TfmMain::mnuTHAI, &TfmMain::mnuTHAIClick},
+        {"mnuEASTEUROPE", &TfmMain::mnuEASTEUROPE, &TfmMain::mnuEASTEUROPEClick},
+        {"mnuRUSSIAN", &TfmMain::mnuRUSSIAN, &TfmMain::mnuRUSSIANClick},
+        {"mnuMAC", &TfmMain::mnuMAC, &TfmMain::mnuMACClick},
+        {"mnuBALTIC", &TfmMain::mnuBALTIC, &TfmMain::mnuBALTICClick},
+    };
+    mnuCharset = makeMenu(bar, "mnuCharset", QStringLiteral("Charset"));
+    charsetGroup_ = new QActionGroup(this);
+    charsetGroup_->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
+    for (const Charset& charset : charsets()) {
+        const auto entry =
+            std::find_if(std::begin(kEntries), std::end(kEntries),
+                         [&](const CharsetEntry& e) { return e.component == charset.component; });
+        if (entry == std::end(kEntries)) {
+            continue;
+        }
+        const std::string component(charset.component);
+        QAction* action =
+            makeEntry(mnuCharset, component.c_str(),
+                      QString::fromUtf8(charset.caption.data(),
+                                        static_cast<qsizetype>(charset.caption.size())),
+                      nullptr, entry->handler);
+        action->setCheckable(true);
+        action->setData(static_cast<int>(charset.code));
+        charsetGroup_->addAction(action);
+        this->*(entry->member) = action;
+        if (charset.code == kOemCharset) {
+            Separator3 = makeSeparator(mnuCharset, "Separator3");
+        }
+    }
+    bar->addMenu(mnuCharset);
+
+    mnuColor = makeMenu(bar, "mnuColor", QStringLiteral("Options"));
+    nmuFontSize = makeEntry(mnuColor, "nmuFontSize", QStringLiteral("Font Size"), nullptr,
+                            &TfmMain::nmuFontSizeClick);
+    mnuFontColor = makeEntry(mnuColor, "mnuFontColor", QStringLiteral("Font Color"),
+                             "font-color.png", &TfmMain::mnuFontColorClick);
+    mnuOptionsSeparator = makeSeparator(mnuColor, "mnuOptionsSeparator");
+    mnuBGColor = makeEntry(mnuColor, "mnuBGColor", QStringLiteral("Background Color"),
+                           "background-color.png", &TfmMain::mnuBGColorClick);
+    bar->addMenu(mnuColor);
+
+    mnuAbout = makeMenu(bar, "mnuAbout", QStringLiteral("About"));
+    mnuVellumo = makeEntry(mnuAbout, "mnuVellumo", QStringLiteral("Vellumo"), "about.png",
+                           &TfmMain::mnuVellumoClick);
+    bar->addMenu(mnuAbout);
+
+    addMnemonics(bar->actions());
+}
+
+template <typename Command> void TfmMain::guarded(Command&& command) {
+    try {
+        command();
+    } catch (const std::exception& error) {
+        reportError(this, error.what());
+    }
+}
+
+void TfmMain::FormCreate(const std::filesystem::path& firstArgument) {
+    try {
+        const ProfileFile file(settingsPath_);
+        const Settings settings = loadSettings(file);
+        storedPosition_ = QPoint(settings.left, settings.top);
+
+        const auto outer = [this] { return frameGeometry(); };
+        QRect r = outer();
+        r.moveTop(clampedPosition(settings.top));
+        setOuterGeometry(r);
+        r = outer();
+        r.moveLeft(clampedPosition(settings.left));
+        setOuterGeometry(r);
+        const QSize largest = largestOuterSize();
+        r = outer();
+        r.setHeight(std::clamp(settings.height, 1, largest.height()));
+        setOuterGeometry(r);
+        r = outer();
+        r.setWidth(std::clamp(settings.width, 1, largest.width()));
+        setOuterGeometry(r);
+        if (frameMarginsNow().isNull()) {
+            pendingOuterSize_ = frameGeometry().size();
+        }
+
+        Memo->setFontPointSize(settings.fontSize);
+        Memo->setTextColor(settings.fontColor);
+        Memo->setBackgroundColor(settings.backgroundColor);
+        selectCharsetAtStartUp(settings.charset);
+
+        if (!firstArgument.empty()) {
+            commandLineLoad(firstArgument);
+        }
+    } catch (const std::exception& error) {
+        // The window is not shown yet: the report stands on its own.
+        reportError(nullptr, error.what());
+    }
+}
+
+QString TfmMain::statusText() const {
+    return statusLabel_->text();
+}
+
+std::optional<std::string> TfmMain::saveSettingsNow() {
+    try {
+        const QRect outer = outerGeometryToStore();
+        Settings settings;
+        if (positionsAvailable()) {
+            settings.top = outer.top();
+            settings.left = outer.left();
+        } else {
+            settings.top = storedPosition_.y();
+            settings.left = storedPosition_.x();
+        }
+        settings.height = outer.height();
+        settings.width = outer.width();
+        settings.charset = Memo->charset();
+        settings.fontSize = Memo->fontPointSize();
+        settings.fontColor = Memo->textColor();
+        settings.backgroundColor = Memo->backgroundColor();
+        ProfileFile file(settingsPath_);
+        saveSettings(file, settings);
+        return std::nullopt;
+    } catch (const std::exception& error) {
+        return std::string(error.what());
+    }
+}
+
+bool TfmMain::FormCloseQuery() {
+    if (const auto error = saveSettingsNow()) {
+        reportError(this, *error);
+        return false;
+    }
+    return true;
+}
+
+void TfmMain::closeEvent(QCloseEvent* event) {
+    if (quitting_) {
+        // The session is ending, and the session manager's save (commitData) has come first and
+        // shown any failure: the window closes whatever the settings file does now, and no
+        // message waits for a user who is logging out.
+        if (const auto error = saveSettingsNow()) {
+            tellOnStandardError(*error);
+        }
+        event->accept();
+    } else if (FormCloseQuery()) {
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+#ifndef QT_NO_SESSIONMANAGER
+// The session manager's save before the session ends. The session ends whatever happens here:
+// a failed save is shown where the session manager lets the program show it, but never stops
+// the logout.
+void TfmMain::commitData(QSessionManager& manager) {
+    if (const auto error = saveSettingsNow()) {
+        if (manager.allowsErrorInteraction()) {
+            reportError(this, *error);
+            manager.release();
+        } else {
+            tellOnStandardError(*error);
+        }
+    }
+}
+#endif
+
+void TfmMain::mnuExitClick() {
+    close();
+}
+
+void TfmMain::FormKeyDown(int key) {
+    switch (key) {
+    case Qt::Key_Escape:
+        close();
+        break;
+    case Qt::Key_PageUp:
+        Memo->scrollStep(TextView::ScrollStep::PageUp);
+        break;
+    case Qt::Key_PageDown:
+        Memo->scrollStep(TextView::ScrollStep::PageDown);
+        break;
+    case Qt::Key_Up:
+        Memo->scrollStep(TextView::ScrollStep::LineUp);
+        break;
+    case Qt::Key_Down:
+        Memo->scrollStep(TextView::ScrollStep::LineDown);
+        break;
+    default:
+        break;
+    }
+}
+
+void TfmMain::FormMouseWheelDown() {
+    for (int i = 0; i < kLinesPerNotch; ++i) {
+        Memo->scrollStep(TextView::ScrollStep::LineDown);
+    }
+}
+
+void TfmMain::FormMouseWheelUp() {
+    for (int i = 0; i < kLinesPerNotch; ++i) {
+        Memo->scrollStep(TextView::ScrollStep::LineUp);
+    }
+}
+
+void TfmMain::gatherWheel(int angleDelta) {
+    const int notches = wheelSum_.add(angleDelta);
+    for (int i = 0; i < std::abs(notches); ++i) {
+        if (notches > 0) {
+            FormMouseWheelUp();
+        } else {
+            FormMouseWheelDown();
+        }
+    }
+}
+
+void TfmMain::placeOnMonitor(QWidget* dialog) const {
+    const QScreen* monitor = screen();
+    if (!monitor || !positionsAvailable()) {
+        return;
+    }
+    // Framed, from an earlier showing, the dialog's outer size is known; before that it has
+    // no frame to add.
+    const QSize outer = dialog->frameGeometry().size();
+    const QRect area = monitor->geometry();
+    dialog->move(area.left() + (area.width() - outer.width()) / 2,
+                 area.top() + (area.height() - outer.height()) / 3);
+}
+
+bool TfmMain::eventFilter(QObject* watched, QEvent* event) {
+    // Placed as it is shown, at its final size and after the dialog has centred itself on the
+    // window.
+    if (watched == OpenDialog && event->type() == QEvent::Show) {
+        placeOnMonitor(OpenDialog);
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+QFileDialog* TfmMain::openDialog() {
+    // Made at its first use: building the dialog costs more than the rest of the window.
+    if (!OpenDialog) {
+        OpenDialog = new QFileDialog(this);
+        OpenDialog->setObjectName(QStringLiteral("OpenDialog"));
+        OpenDialog->setOption(QFileDialog::DontUseNativeDialog);
+        OpenDialog->setOption(QFileDialog::HideNameFilterDetails);
+        OpenDialog->setFileMode(QFileDialog::ExistingFile);
+        OpenDialog->setAcceptMode(QFileDialog::AcceptOpen);
+        OpenDialog->setNameFilters(kOpenFilters);
+        OpenDialog->setFilter(OpenDialog->filter() | QDir::Hidden);
+        OpenDialog->setSizeGripEnabled(true);
+        OpenDialog->installEventFilter(this);
+    }
+    return OpenDialog;
+}
+
+void TfmMain::mnuOpenClick() {
+    guarded([this] {
+        QFileDialog* dialog = openDialog();
+        // A cancelled showing leaves the next one where the last chosen file was.
+        dialog->selectNameFilter(lastOpenFilter_);
+        if (lastOpenPath_.isEmpty()) {
+            dialog->selectFile(QString());
+        } else {
+            dialog->setDirectory(QFileInfo(lastOpenPath_).absolutePath());
+            dialog->selectFile(lastOpenPath_);
+        }
+        if (dialog->exec() != QDialog::Accepted) {
+            return;
+        }
+        const QStringList chosen = dialog->selectedFiles();
+        if (chosen.isEmpty()) {
+            return;
+        }
+        lastOpenPath_ = chosen.first();
+        // The dialog names the filter by its shown caption; keep the full filter it came from.
+        const QString shownFilter = dialog->selectedNameFilter();
+        for (const QString& filter : kOpenFilters) {
+            if (filter.startsWith(shownFilter)) {
+                lastOpenFilter_ = filter;
+            }
+        }
+        openFile(lastOpenPath_);
+    });
+}
+
+void TfmMain::openFile(const QString& path) {
+    guarded([&] {
+        const QString absolute = QFileInfo(path).absoluteFilePath();
+        Document document = readDocument(toPath(absolute));
+        statusLabel_->setText(absolute);
+        Memo->setDocument(std::move(document));
+    });
+}
+
+void TfmMain::commandLineLoad(const std::filesystem::path& path) {
+    Memo->setDocument(readDocument(path));
+}
+
+void TfmMain::dragEnterEvent(QDragEnterEvent* event) {
+    if (!firstLocalFile(event->mimeData()).isEmpty()) {
+        event->acceptProposedAction();
+    }
+}
+
+void TfmMain::dragMoveEvent(QDragMoveEvent* event) {
+    if (!firstLocalFile(event->mimeData()).isEmpty()) {
+        event->acceptProposedAction();
+    }
+}
+
+void TfmMain::dropEvent(QDropEvent* event) {
+    const QString path = firstLocalFile(event->mimeData());
+    if (path.isEmpty()) {
+        return;
+    }
+    event->acceptProposedAction();
+    // Open once the drag has finished, so that an error report does not hold up the program
+    // the file came from.
+    QTimer::singleShot(0, this, [this, path] { openFile(path); });
+}
+
+void TfmMain::switchCharset(QAction* entry) {
+    Memo->setCharset(static_cast<CharsetCode>(entry->data().toInt()));
+    // A view that could not take the charset (it has said why) keeps its own, and the entry of
+    // that one stays checked.
+    checkCharsetEntry(Memo->charset());
+}
+
+void TfmMain::checkCharsetEntry(CharsetCode code) {
+    QAction* checked = mnuOEM;
+    for (QAction* action : charsetGroup_->actions()) {
+        if (action->data().toInt() == code) {
+            checked = action;
+        }
+    }
+    checked->setChecked(true);
+}
+
+void TfmMain::selectCharsetAtStartUp(CharsetCode code) {
+    checkCharsetEntry(code);
+    Memo->setCharset(code);
+}
+
+void TfmMain::mnuOEMClick() {
+    switchCharset(mnuOEM);
+}
+void TfmMain::mnuANSIClick() {
+    switchCharset(mnuANSI);
+}
+void TfmMain::mnuSHIFTJISClick() {
+    switchCharset(mnuSHIFTJIS);
+}
+void TfmMain::mnuHANGEULClick() {
+    switchCharset(mnuHANGEUL);
+}
+void TfmMain::mnuGB2312Click() {
+    switchCharset(mnuGB2312);
+}
+void TfmMain::mnuCHINESEBIG5Click() {
+    switchCharset(mnuCHINESEBIG5);
+}
+void TfmMain::mnuHEBREWClick() {
+    switchCharset(mnuHEBREW);
+}
+void TfmMain::mnuARABICClick() {
+    switchCharset(mnuARABIC);
+}
+void TfmMain::mnuGREEKClick() {
+    switchCharset(mnuGREEK);
+}
+void TfmMain::mnuTURKISHClick() {
+    switchCharset(mnuTURKISH);
+}
+void TfmMain::mnuVIETNAMESEClick() {
+    switchCharset(mnuVIETNAMESE);
+}
+void TfmMain::mnuTHAIClick() {
+    switchCharset(mnuTHAI);
+}
+void TfmMain::mnuEASTEUROPEClick() {
+    switchCharset(mnuEASTEUROPE);
+}
+void TfmMain::mnuRUSSIANClick() {
+    switchCharset(mnuRUSSIAN);
+}
+void TfmMain::mnuMACClick() {
+    switchCharset(mnuMAC);
+}
+void TfmMain::mnuBALTICClick() {
+    switchCharset(mnuBALTIC);
+}
+
+void TfmMain::mnuShellExtClick() {
+    guarded([this] { registerShellExtensions(this); });
+}
+
+QFontDialog* TfmMain::fontDialog() {
+    if (!FontDialog) {
+        FontDialog = new QFontDialog(this);
+        FontDialog->setObjectName(QStringLiteral("FontDialog"));
+        FontDialog->setOption(QFontDialog::DontUseNativeDialog);
+    }
+    return FontDialog;
+}
+
+void TfmMain::nmuFontSizeClick() {
+    guarded([this] {
+        fontDialogFont_.setPointSize(Memo->shownPointSize());
+        QFontDialog* dialog = fontDialog();
+        dialog->setCurrentFont(fontDialogFont_);
+        if (dialog->exec() != QDialog::Accepted) {
+            return;
+        }
+        // Face, style and effects stay in the dialog for the next time; the view takes only the
+        // size, in whole points.
+        fontDialogFont_ = dialog->selectedFont();
+        const int points = qRound(fontDialogFont_.pointSizeF());
+        if (points > 0) {
+            Memo->setFontPointSize(points);
+        }
+    });
+}
+
+QColorDialog* TfmMain::colorDialog() {
+    if (!ColorDialog) {
+        ColorDialog = new QColorDialog(this);
+        ColorDialog->setObjectName(QStringLiteral("ColorDialog"));
+        ColorDialog->setOption(QColorDialog::DontUseNativeDialog);
+        customColors_ = std::make_unique<CustomColors>();
+    }
+    return ColorDialog;
+}
+
+std::optional<ColorRef> TfmMain::pickColor(ColorRef current) {
+    QColorDialog* dialog = colorDialog();
+    // Custom colours defined in a cancelled showing must not outlive it.
+    const QList<QColor> custom = CustomColors::offered();
+    dialog->setCurrentColor(colorFromRef(current));
+    if (dialog->exec() == QDialog::Accepted) {
+        return colorRefFrom(dialog->selectedColor());
+    }
+    CustomColors::offer(custom);
+    return std::nullopt;
+}
+
+void TfmMain::mnuFontColorClick() {
+    guarded([this] {
+        if (const auto color = pickColor(Memo->textColor())) {
+            Memo->setTextColor(*color);
+        }
+    });
+}
+
+void TfmMain::mnuBGColorClick() {
+    guarded([this] {
+        if (const auto color = pickColor(Memo->backgroundColor())) {
+            Memo->setBackgroundColor(*color);
+        }
+    });
+}
+
+void TfmMain::mnuVellumoClick() {
+    guarded([this] { TfmAbout::showAbout(this, fmAbout_); });
+}
+
+bool TfmMain::positionsAvailable() {
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+QMargins TfmMain::frameMarginsNow() const {
+    const QRect frame = frameGeometry();
+    const QRect client = geometry();
+    return {client.left() - frame.left(), client.top() - frame.top(),
+            frame.right() - client.right(), frame.bottom() - client.bottom()};
+}
+
+QRect TfmMain::outerGeometryToStore() const {
+    if (windowState() & Qt::WindowMinimized) {
+        // Minimised, the window keeps the bounds it had before.
+        QRect normal = normalGeometry();
+        if (normal.isEmpty()) {
+            normal = geometry();
+        }
+        return normal.marginsAdded(knownFrameMargins_);
+    }
+    return frameGeometry();
+}
+
+void TfmMain::setOuterGeometry(QRect proposed) {
+    const QRect current = frameGeometry();
+    const QMargins margins = frameMarginsNow();
+    QRect target = proposed;
+    if (positionsAvailable()) {
+        const ScreenRect snapped = snapWindow(toScreenRect(proposed), current.width(),
+                                              current.height(), workAreaFor(proposed));
+        target.moveTo(snapped.left, snapped.top);
+    }
+    placing_ = true;
+    if (positionsAvailable()) {
+        move(target.topLeft());
+    }
+    resize(std::max(1, target.width() - margins.left() - margins.right()),
+           std::max(1, target.height() - margins.top() - margins.bottom()));
+    placing_ = false;
+}
+
+void TfmMain::snapAfterUserChange(int previousWidth, int previousHeight) {
+    if (placing_ || !isVisible() || windowState() != Qt::WindowNoState || !positionsAvailable()) {
+        return;
+    }
+    const QRect frame = frameGeometry();
+    const ScreenRect snapped =
+        snapWindow(toScreenRect(frame), previousWidth, previousHeight, workAreaFor(frame));
+    const QPoint target(snapped.left, snapped.top);
+    if (target == frame.topLeft()) {
+        lastSnapTarget_.reset();
+        return;
+    }
+    // The window manager may refuse the move; asking again would only repeat the refusal.
+    if (lastSnapTarget_ == target) {
+        return;
+    }
+    lastSnapTarget_ = target;
+    placing_ = true;
+    move(target);
+    placing_ = false;
+}
+
+void TfmMain::applyPendingOuterSize() {
+    const QMargins margins = frameMarginsNow();
+    if (windowState() == Qt::WindowNoState && !margins.isNull()) {
+        knownFrameMargins_ = margins;
+    }
+    if (!pendingOuterSize_ || margins.isNull() || windowState() != Qt::WindowNoState) {
+        return;
+    }
+    const QSize outer = *pendingOuterSize_;
+    pendingOuterSize_.reset();
+    placing_ = true;
+    resize(std::max(1, outer.width() - margins.left() - margins.right()),
+           std::max(1, outer.height() - margins.top() - margins.bottom()));
+    placing_ = false;
+}
+
+void TfmMain::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    applyPendingOuterSize();
+    const QSize outer = frameGeometry().size();
+    snapAfterUserChange(outer.width(), outer.height());
+}
+
+void TfmMain::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    applyPendingOuterSize();
+    const QMargins margins = frameMarginsNow();
+    const QSize previous =
+        event->oldSize().isValid() ? event->oldSize().grownBy(margins) : frameGeometry().size();
+    snapAfterUserChange(previous.width(), previous.height());
+}
+
+void TfmMain::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    // No control has the focus until the user clicks into the view, so the window holds it
+    // itself: the menu bar hands the focus back to whoever had it when it is walked by keyboard,
+    // and with nobody to hand it to it would keep it, and the keys, for good.
+    if (!focusWidget()) {
+        setFocus(Qt::OtherFocusReason);
+    }
+    inputPreview_->attach();
+    applyPendingOuterSize();
+}
+
+} // namespace vellumo

@@ -1,0 +1,214 @@
+#pragma once
+
+#include "core/settings/Settings.h"
+#include "core/window/WheelAccumulator.h"
+#include "core/charsets/Charset.h"
+
+#include <QFont>
+#include <QMainWindow>
+#include <QPointer>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+class QAction;
+class QActionGroup;
+class QColorDialog;
+class QFileDialog;
+class QFontDialog;
+class QLabel;
+class QMenu;
+class QSessionManager;
+class QStatusBar;
+
+namespace vellumo {
+
+class CustomColors;
+class InputPreview;
+class MenuStyle;
+class TextView;
+class TfmAbout;
+
+// The main window: the text view, the status bar and the menu, the settings file read at
+// creation and written on every close request, and the commands behind the menu.
+class TfmMain : public QMainWindow {
+    Q_OBJECT
+
+public:
+    // Runs the start-up sequence: the settings come from `settingsPath`, and `firstArgument`
+    // (when not empty) is shown as the command line's file. A failure is reported before the
+    // window is shown, and the window then opens with what was done up to it.
+    explicit TfmMain(std::filesystem::path settingsPath, std::filesystem::path firstArgument = {},
+                     QWidget* parent = nullptr);
+    ~TfmMain() override;
+
+    const std::filesystem::path& settingsPath() const { return settingsPath_; }
+    QString statusText() const;
+
+    // The save sequence: writes all eight settings. Reports a failure and returns false.
+    bool FormCloseQuery();
+
+    // A key pressed in the window, seen before the focused control, which still gets it: Esc
+    // asks the window to close, Page Up/Down and Up/Down scroll the view by a page or a line.
+    // Held modifiers make no difference; every other key does nothing here.
+    void FormKeyDown(int key);
+    // One gathered wheel notch towards or away from the user: three lines each.
+    void FormMouseWheelDown();
+    void FormMouseWheelUp();
+
+    // The components, named as the window's layout names them.
+    TextView* Memo = nullptr;
+    QStatusBar* StatusBar = nullptr;
+    // Each made at its first use.
+    QFileDialog* OpenDialog = nullptr;
+    QColorDialog* ColorDialog = nullptr;
+    QFontDialog* FontDialog = nullptr;
+
+    QMenu* mnuFile = nullptr;
+    QAction* mnuOpen = nullptr;
+    QAction* mnuSeparator1 = nullptr;
+    QMenu* mnuAssociate = nullptr;
+    QAction* mnuShellExt = nullptr;
+    QAction* mnuSeparator2 = nullptr;
+    QAction* mnuExit = nullptr;
+
+    QMenu* mnuCharset = nullptr;
+    QAction* mnuOEM = nullptr;
+    QAction* Separator3 = nullptr;
+    QAction* mnuANSI = nullptr;
+    QAction* mnuSHIFTJIS = nullptr;
+    QAction* mnuHANGEUL = nullptr;
+    QAction* mnuGB2312 = nullptr;
+    QAction* mnuCHINESEBIG5 = nullptr;
+    QAction* mnuHEBREW = nullptr;
+    QAction* mnuARABIC = nullptr;
+    QAction* mnuGREEK = nullptr;
+    QAction* mnuTURKISH = nullptr;
+    QAction* mnuVIETNAMESE = nullptr;
+    QAction* mnuTHAI = nullptr;
+    QAction* mnuEASTEUROPE = nullptr;
+    QAction* mnuRUSSIAN = nullptr;
+    QAction* mnuMAC = nullptr;
+    QAction* mnuBALTIC = nullptr;
+
+    QMenu* mnuColor = nullptr;
+    QAction* nmuFontSize = nullptr;
+    QAction* mnuFontColor = nullptr;
+    QAction* mnuOptionsSeparator = nullptr;
+    QAction* mnuBGColor = nullptr;
+
+    QMenu* mnuAbout = nullptr;
+    QAction* mnuVellumo = nullptr;
+
+public slots:
+    void mnuOpenClick();
+    void mnuShellExtClick();
+    void mnuExitClick();
+
+    void mnuOEMClick();
+    void mnuANSIClick();
+    void mnuSHIFTJISClick();
+    void mnuHANGEULClick();
+    void mnuGB2312Click();
+    void mnuCHINESEBIG5Click();
+    void mnuHEBREWClick();
+    void mnuARABICClick();
+    void mnuGREEKClick();
+    void mnuTURKISHClick();
+    void mnuVIETNAMESEClick();
+    void mnuTHAIClick();
+    void mnuEASTEUROPEClick();
+    void mnuRUSSIANClick();
+    void mnuMACClick();
+    void mnuBALTICClick();
+
+    void nmuFontSizeClick();
+    void mnuFontColorClick();
+    void mnuBGColorClick();
+
+    void mnuVellumoClick();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void createComponents();
+    void createMenus();
+    void FormCreate(const std::filesystem::path& firstArgument);
+
+    // Runs a command; an error it raises is shown by the error report and the program goes on.
+    template <typename Command> void guarded(Command&& command);
+
+    // The window's settings, or the text of the error that kept them from the file.
+    std::optional<std::string> saveSettingsNow();
+#ifndef QT_NO_SESSIONMANAGER
+    void commitData(QSessionManager& manager);
+#endif
+
+    // Charset selection.
+    void switchCharset(QAction* entry);
+    // Checks the entry of the code, or "OEM (DOS)" when no entry has it.
+    void checkCharsetEntry(CharsetCode code);
+    void selectCharsetAtStartUp(CharsetCode code);
+
+    // Scrolling: wheel units are summed and handed on as whole notches.
+    void gatherWheel(int angleDelta);
+
+    // Appearance.
+    QFontDialog* fontDialog();
+    QColorDialog* colorDialog();
+    // The colour the user confirms, starting on `current`; none when the dialog is cancelled.
+    std::optional<ColorRef> pickColor(ColorRef current);
+
+    // Loading.
+    QFileDialog* openDialog();
+    // Across the middle of the window's monitor, with a third of the spare height above it.
+    void placeOnMonitor(QWidget* dialog) const;
+    void openFile(const QString& path);
+    void commandLineLoad(const std::filesystem::path& path);
+
+    // Placement, in outer (frame) pixels, each change going through the screen snap.
+    QMargins frameMarginsNow() const;
+    QRect outerGeometryToStore() const;
+    void setOuterGeometry(QRect proposed);
+    void snapAfterUserChange(int previousWidth, int previousHeight);
+    void applyPendingOuterSize();
+    static bool positionsAvailable();
+
+    std::filesystem::path settingsPath_;
+    MenuStyle* menuStyle_ = nullptr;
+    QLabel* statusLabel_ = nullptr;
+    QActionGroup* charsetGroup_ = nullptr;
+    InputPreview* inputPreview_ = nullptr;
+    WheelAccumulator wheelSum_;
+    // What the font dialog shows: whatever the user last confirmed in it, at the view's size.
+    QFont fontDialogFont_;
+    // The colour dialog's custom colours for this run; made with the dialog.
+    std::unique_ptr<CustomColors> customColors_;
+    // The About window while it is shown.
+    QPointer<TfmAbout> fmAbout_;
+
+    QString lastOpenPath_;
+    QString lastOpenFilter_;
+
+    // Start-up places the window before it has a frame; the outer size is made exact once the
+    // window manager has framed it.
+    std::optional<QSize> pendingOuterSize_;
+    bool placing_ = false;
+    std::optional<QPoint> lastSnapTarget_;
+    QMargins knownFrameMargins_;
+    // Where positions cannot be read back, the stored ones are written back unchanged.
+    QPoint storedPosition_;
+    // While the application is told to quit (the session is ending): a close is not refused.
+    bool quitting_ = false;
+};
+
+} // namespace vellumo

@@ -1,0 +1,192 @@
+#include "render/ArtPicture.h"
+
+#include "render/ColourTable.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace vellumo {
+
+namespace {
+
+// Bands of about this many bytes of drawn pixels: small enough to stay in the processor's cache
+// between drawing and indexing, large enough that drawing them costs little more than drawing
+// the picture in one go.
+constexpr long long kBandBytes = 256 << 10;
+
+// Hands the first `height` rows of the band's pixels to `encoder` as palette indexes; false when
+// the palette would need more than 256 colours.
+bool giveIndexed(const QImage& band, int height, ColourTable& table, PngRowEncoder& encoder) {
+    PngRowEncoder::Rows rows = encoder.takeRows(static_cast<std::size_t>(height));
+    const auto width = static_cast<std::size_t>(band.width());
+    for (int y = 0; y < height; ++y) {
+        const auto* pixels = reinterpret_cast<const QRgb*>(band.constScanLine(y));
+        if (!table.index(pixels, width, rows.pixels(static_cast<std::size_t>(y)))) {
+            return false;
+        }
+    }
+    encoder.giveRows(std::move(rows));
+    return true;
+}
+
+void giveRgb(const QImage& band, int height, PngRowEncoder& encoder) {
+    PngRowEncoder::Rows rows = encoder.takeRows(static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y) {
+        const auto* pixels = reinterpret_cast<const QRgb*>(band.constScanLine(y));
+        std::uint8_t* out = rows.pixels(static_cast<std::size_t>(y));
+        for (int x = 0; x < band.width(); ++x) {
+            *out++ = static_cast<std::uint8_t>(qRed(pixels[x]));
+            *out++ = static_cast<std::uint8_t>(qGreen(pixels[x]));
+            *out++ = static_cast<std::uint8_t>(qBlue(pixels[x]));
+        }
+    }
+    encoder.giveRows(std::move(rows));
+}
+
+} // namespace
+
+PngRowEncoder::File encodeBands(int width, int height, int bands, const PictureBand& band) {
+    if (width <= 0 || height <= 0) {
+        return {};
+    }
+    const auto w = static_cast<std::uint32_t>(width);
+    const auto h = static_cast<std::uint32_t>(height);
+    {
+        // A palette of at most 256 colours, as art in two colours (with the shades of its
+        // smoothed edges) always has: a byte a pixel.
+        PngRowEncoder encoder(w, h, PngRowEncoder::Pixels::Indexed8);
+        ColourTable table;
+        QImage pixels;
+        bool fits = true;
+        for (int i = 0; i < bands && fits; ++i) {
+            const int height = band(i, pixels);
+            fits = height > 0 && giveIndexed(pixels, height, table, encoder);
+        }
+        if (fits) {
+            return encoder.finish(table.colours());
+        }
+    }
+    // More colours than a palette holds (a colour glyph from a fallback face): the pixels as
+    // they are, drawn again.
+    PngRowEncoder encoder(w, h, PngRowEncoder::Pixels::Rgb24);
+    QImage pixels;
+    for (int i = 0; i < bands; ++i) {
+        const int height = band(i, pixels);
+        if (height <= 0) {
+            return {};
+        }
+        giveRgb(pixels, height, encoder);
+    }
+    return encoder.finish({});
+}
+
+PngRowEncoder::File encodePicture(const QImage& image) {
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    return encodeBands(rgb.width(), rgb.height(), 1, [&](int, QImage& pixels) {
+        pixels = rgb;
+        return rgb.height();
+    });
+}
+
+CellLimits cellLimits(const CellGrid& grid, const PictureLimits& limits) {
+    const auto cellWidth = static_cast<std::size_t>(std::max(1, grid.cellWidth));
+    const auto cellHeight = static_cast<std::size_t>(std::max(1, grid.cellHeight));
+    const auto cellPixels = static_cast<std::int64_t>(cellWidth * cellHeight);
+    const auto cellsInBudget =
+        static_cast<std::size_t>(std::max<std::int64_t>(0, limits.maxPixels) / cellPixels);
+    CellLimits cells;
+    cells.columns = static_cast<std::size_t>(std::max(0, limits.maxWidth)) / cellWidth;
+    cells.rows = static_cast<std::size_t>(std::max(0, limits.maxHeight)) / cellHeight;
+    // Even one column leaves no room for more rows than the pixel budget allows, nor one row for
+    // more columns.
+    cells.rows = std::min(cells.rows, cellsInBudget);
+    cells.columns = std::min(cells.columns, cellsInBudget);
+    if (cells.rows == 0 || cells.columns == 0) {
+        return {};
+    }
+    return cells;
+}
+
+PictureLayout fitPicture(const Document& document, const LineDecoder& decoder, const CellGrid& grid,
+                         const PictureLimits& limits) {
+    const CellLimits cells = cellLimits(grid, limits);
+    if (cells.rows == 0) {
+        PictureLayout none;
+        none.rows = 0;
+        none.columns = 0;
+        return none;
+    }
+    const auto cellPixels = static_cast<std::int64_t>(grid.cellWidth) * grid.cellHeight;
+    PictureLayout layout;
+    std::size_t rows = 0;
+    std::size_t columns = 1;
+    DecodedLine line;
+    for (std::size_t i = 0; i < document.lineCount(); ++i) {
+        if (rows == cells.rows) {
+            layout.stop = PictureLayout::Stop::Height;
+            break;
+        }
+        decoder.decode(document.line(i), line);
+        const std::size_t width = line.column.empty() ? 0 : line.column.back();
+        const std::size_t wider = std::max(columns, std::min<std::size_t>(width, cells.columns));
+        // Within the pixel budget with this line and the width it brings; the first line always.
+        if (rows > 0 &&
+            static_cast<std::int64_t>((rows + 1) * wider) * cellPixels > limits.maxPixels) {
+            layout.stop = PictureLayout::Stop::Size;
+            break;
+        }
+        // Only a line that is in the picture has columns left out of it.
+        layout.columnsLeftOut = layout.columnsLeftOut || width > cells.columns;
+        columns = wider;
+        ++rows;
+    }
+    layout.rows = std::max<std::size_t>(1, rows);
+    layout.columns = columns;
+    return layout;
+}
+
+PngRowEncoder::File drawPicture(const ArtPainter& painter, const Document& document,
+                                const LineDecoder& decoder, const PictureLayout& layout) {
+    if (layout.rows == 0 || layout.columns == 0) {
+        return {};
+    }
+    // One line is decoded at a time: the painter is done with a line before it asks for the
+    // next, so memory stays at one line whatever the picture's size.
+    DecodedLine scratch;
+    const LineSource lines = [&](std::size_t index) -> const DecodedLine& {
+        decoder.decode(document.line(index), scratch);
+        return scratch;
+    };
+    const std::size_t lineCount = std::min(layout.rows, document.lineCount());
+    const int rows = static_cast<int>(layout.rows);
+    const int columns = static_cast<int>(layout.columns);
+    const CellGrid& grid = painter.grid();
+
+    // Drawn a band of rows at a time, the same small buffer drawn into again and again: the
+    // whole picture is never in memory, only its compressed rows. Every cell is drawn within
+    // its own row, so the bands join into the same picture.
+    const long long rowBytes =
+        static_cast<long long>(columns) * grid.cellWidth * grid.cellHeight * 4;
+    const int bandRows = static_cast<int>(std::clamp<long long>(kBandBytes / rowBytes, 1, rows));
+    const int bands = (rows + bandRows - 1) / bandRows;
+    const int width = columns * grid.cellWidth;
+    return encodeBands(width, rows * grid.cellHeight, bands, [&](int band, QImage& pixels) {
+        if (pixels.isNull()) {
+            pixels = QImage(width, bandRows * grid.cellHeight, QImage::Format_RGB32);
+            if (pixels.isNull()) {
+                return 0;
+            }
+        }
+        // The last band may have fewer rows than the image holds: those below are left out.
+        const int top = band * bandRows;
+        painter.renderInto(pixels, lines, lineCount, static_cast<std::size_t>(top));
+        return std::min(bandRows, rows - top) * grid.cellHeight;
+    });
+}
+
+QColor colorOfRef(std::uint32_t ref) {
+    return QColor(static_cast<int>(ref & 0xFFU), static_cast<int>((ref >> 8) & 0xFFU),
+                  static_cast<int>((ref >> 16) & 0xFFU));
+}
+
+} // namespace vellumo

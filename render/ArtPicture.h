@@ -1,0 +1,71 @@
+#pragma once
+
+#include "png/PngRowEncoder.h"
+#include "core/document/Document.h"
+#include "core/charsets/LineDecoder.h"
+#include "render/ArtPainter.h"
+
+#include <QImage>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+
+namespace vellumo {
+
+// The largest picture made, in device pixels: each side at most 32767 (as far as many
+// programs that show pictures go). The pixels in all may be bounded too; by default only the
+// sides bound them, as a picture is drawn a band of rows at a time and never held whole.
+struct PictureLimits {
+    int maxWidth = 32767;
+    int maxHeight = 32767;
+    std::int64_t maxPixels = std::int64_t{32767} * 32767;
+};
+
+// The most rows and columns of cells a picture on this grid can have within the limits; none
+// when not even one cell fits them.
+struct CellLimits {
+    std::size_t rows = 0;
+    std::size_t columns = 0;
+};
+CellLimits cellLimits(const CellGrid& grid, const PictureLimits& limits);
+
+// The cells of a text that a picture shows: rows from the first line, columns from the left.
+struct PictureLayout {
+    std::size_t rows = 1;
+    std::size_t columns = 1;
+    // Why lines were left out at the bottom, if they were.
+    enum class Stop { None, Height, Size };
+    Stop stop = Stop::None;
+    // Some line in the picture reaches past its last column.
+    bool columnsLeftOut = false;
+};
+
+// As many of the document's lines as fit the limits, as wide as the longest of them (in cells,
+// by `decoder`); at least one cell, so that an empty text still makes a picture. No rows and no
+// columns when not even one cell fits the limits.
+PictureLayout fitPicture(const Document& document, const LineDecoder& decoder, const CellGrid& grid,
+                         const PictureLimits& limits);
+
+// The picture of the layout's cells as a PNG file, drawn by `painter` as the view draws them:
+// colours from a palette when there are no more than 256 (art in two colours always has that
+// few), else red, green and blue for each pixel. Empty when there was not the memory for it, or
+// the layout has no cells.
+PngRowEncoder::File drawPicture(const ArtPainter& painter, const Document& document,
+                                const LineDecoder& decoder, const PictureLayout& layout);
+
+// Draws the i-th band of rows of a picture, top to bottom, into `pixels` (Format_RGB32, kept from
+// one band to the next) and returns how many of its rows belong to the picture; 0 when it
+// cannot be drawn.
+using PictureBand = std::function<int(int band, QImage& pixels)>;
+
+// A picture made of `bands` bands (see PictureBand) as a PNG file, in the fewest bytes a pixel
+// its colours allow. Empty when a band could not be drawn or there was not the memory.
+PngRowEncoder::File encodeBands(int width, int height, int bands, const PictureBand& band);
+
+// An image as a PNG file, as encodeBands() makes it.
+PngRowEncoder::File encodePicture(const QImage& image);
+
+// A colour as the settings file keeps it (0x00BBGGRR).
+QColor colorOfRef(std::uint32_t ref);
+
+} // namespace vellumo

@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Checks that the tree keeps its layers: each top-level folder is one build target, and a folder
+# includes headers only from the folders below it in
+#   core (C++ and ICU) -> png (zlib) -> render (QtGui) -> gui (Qt Widgets) -> the programs,
+# with no Qt header anywhere in core/ or png/. Inside core/, the subsystems include each other
+# only as the table below allows, so the include graph has no cycle.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+# folder: the folders it may include from (besides itself).
+declare -A allowed=(
+    [core/document]=""
+    [core/charsets]=""
+    [core/view]="core/charsets"
+    [core/files]=""
+    [core/settings]="core/charsets core/files"
+    [core/desktop]="core/files"
+    [core/window]=""
+    [core/options]="core/charsets"
+    [png]="core"
+    [render]="core png"
+    [gui]="core png render"
+    [vellumo]="core gui"
+    [vellumo-cat]="core png render"
+    [vellumo-thumbnailer]="core png render"
+)
+
+# The folder a file or an included header belongs to: core/<subsystem> or the top folder.
+folder_of() {
+    case $1 in
+    core/*/*) echo "${1%%/*}/$(echo "$1" | cut -d/ -f2)" ;;
+    *) echo "${1%%/*}" ;;
+    esac
+}
+
+status=0
+while IFS= read -r file; do
+    from=$(folder_of "$file")
+    [ -n "${allowed[$from]+set}" ] || continue
+    while IFS= read -r header; do
+        [[ $header == */* ]] || continue
+        to=$(folder_of "$header")
+        [ "$to" = "$from" ] && continue
+        ok=false
+        for permitted in ${allowed[$from]}; do
+            if [ "$to" = "$permitted" ] || [[ $to == "$permitted"/* ]]; then
+                ok=true
+            fi
+        done
+        if ! $ok; then
+            echo "$file includes \"$header\": $from may not depend on $to" >&2
+            status=1
+        fi
+    done < <(sed -n 's/^#include "\([^"]*\)".*/\1/p' "$file")
+    if [[ $from == core/* || $from == png ]] && grep -qE '^#include <Q' "$file"; then
+        echo "$file includes a Qt header: $from knows nothing of Qt" >&2
+        status=1
+    fi
+done < <(git ls-files '*.cpp' '*.h')
+[ "$status" -eq 0 ] && echo "layout: every folder includes only from the folders below it"
+exit "$status"

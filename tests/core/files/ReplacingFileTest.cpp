@@ -1,0 +1,202 @@
+#include "core/files/ReplacingFile.h"
+
+#include "support/TempFolder.h"
+
+#include <csignal>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace vellumo {
+namespace {
+
+namespace fs = std::filesystem;
+using test::TempFolder;
+
+mode_t modeOf(const fs::path& path) {
+    struct stat status {};
+    ::stat(path.c_str(), &status);
+    return status.st_mode & 07777;
+}
+
+mode_t currentUmask() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
+}
+
+TEST(ReplacingFile, WritesANewFileWithTheUsualPermissions) {
+    const TempFolder folder;
+    ReplacingFile file(folder / "out.png");
+    ASSERT_TRUE(file.open()) << file.error();
+    ASSERT_TRUE(file.commit("picture")) << file.error();
+    EXPECT_EQ(TempFolder::read(folder / "out.png"), "picture");
+    EXPECT_EQ(modeOf(folder / "out.png"), 0666 & ~currentUmask());
+    EXPECT_EQ(folder.listing(), "out.png ");
+}
+
+TEST(ReplacingFile, ReplacesAFileWholeAndKeepsItsPermissions) {
+    const TempFolder folder;
+    const auto path = folder.write("out.png", "old picture, longer than the new one");
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    ReplacingFile file(path);
+    ASSERT_TRUE(file.open()) << file.error();
+    // Until the new file is complete the old one is there as it was.
+    EXPECT_EQ(TempFolder::read(path), "old picture, longer than the new one");
+    ASSERT_TRUE(file.commit("new")) << file.error();
+    EXPECT_EQ(TempFolder::read(path), "new");
+    EXPECT_EQ(modeOf(path), 0640u);
+    EXPECT_EQ(folder.listing(), "out.png ");
+}
+
+TEST(ReplacingFile, FollowsALinkAndKeepsIt) {
+    const TempFolder folder;
+    const auto target = folder.write("target.png", "old");
+    fs::create_symlink("target.png", folder / "link.png");
+    ReplacingFile file(folder / "link.png");
+    ASSERT_TRUE(file.open()) << file.error();
+    ASSERT_TRUE(file.commit("new")) << file.error();
+    EXPECT_TRUE(fs::is_symlink(folder / "link.png"));
+    EXPECT_EQ(TempFolder::read(target), "new");
+    EXPECT_EQ(folder.listing(), "link.png target.png ");
+}
+
+// As the settings file does: a link to a file that is not there yet makes that file.
+TEST(ReplacingFile, MakesTheMissingTargetOfALink) {
+    const TempFolder folder;
+    fs::create_directory(folder / "real");
+    fs::create_symlink("real/new.png", folder / "link.png");
+    ReplacingFile file(folder / "link.png");
+    ASSERT_TRUE(file.open()) << file.error();
+    ASSERT_TRUE(file.commit("new")) << file.error();
+    EXPECT_TRUE(fs::is_symlink(folder / "link.png"));
+    EXPECT_EQ(TempFolder::read(folder / "real" / "new.png"), "new");
+    EXPECT_EQ(modeOf(folder / "real" / "new.png"), 0666 & ~currentUmask());
+    EXPECT_EQ(folder.listing(), "link.png real ");
+}
+
+TEST(ReplacingFile, LeavesNoTargetOfALinkWhenNotCommitted) {
+    const TempFolder folder;
+    fs::create_symlink("new.png", folder / "link.png");
+    {
+        ReplacingFile file(folder / "link.png");
+        ASSERT_TRUE(file.open()) << file.error();
+    }
+    EXPECT_EQ(folder.listing(), "link.png ");
+}
+
+// The temporary file's name is longer than the file's: it must fit wherever the file's fits.
+class ReplacingFileNameLength : public testing::TestWithParam<std::size_t> {};
+
+TEST_P(ReplacingFileNameLength, WorksForEveryNameThatFits) {
+    const TempFolder folder;
+    const std::string name = std::string(GetParam() - 4, 'p') + ".png";
+    for (const char* picture : {"first", "second"}) {
+        ReplacingFile file(folder / name);
+        ASSERT_TRUE(file.open()) << file.error();
+        ASSERT_TRUE(file.commit(picture)) << file.error();
+        EXPECT_EQ(TempFolder::read(folder / name), picture);
+        EXPECT_EQ(folder.listing(), name + " ");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, ReplacingFileNameLength,
+                         testing::Values(5, 200, 246, 247, 248, 250, 254, 255));
+
+TEST(ReplacingFile, LeavesNothingWhenNotCommitted) {
+    const TempFolder folder;
+    const auto path = folder.write("out.png", "old");
+    {
+        ReplacingFile file(path);
+        ASSERT_TRUE(file.open()) << file.error();
+    }
+    EXPECT_EQ(TempFolder::read(path), "old");
+    EXPECT_EQ(folder.listing(), "out.png ");
+}
+
+TEST(ReplacingFile, LeavesNothingWhenStoppedBySignal) {
+    // A new file, and a new file behind a link.
+    for (const char* name : {"out.png", "link.png"}) {
+        const TempFolder folder;
+        fs::create_symlink("new.png", folder / "link.png");
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ReplacingFile file(folder / name);
+            if (file.open()) {
+                std::raise(SIGTERM);
+            }
+            ::_exit(3);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << name;
+        EXPECT_EQ(WTERMSIG(status), SIGTERM);
+        EXPECT_EQ(folder.listing(), "link.png ") << name;
+    }
+}
+
+struct RefusalCase {
+    const char* name;
+    std::string target; // within the folder, which holds a folder "sub", a file "file" and a
+                        // link "dangling" into a folder that is not there
+    std::string error;
+};
+
+class ReplacingFileRefuses : public testing::TestWithParam<RefusalCase> {};
+
+TEST_P(ReplacingFileRefuses, WithAClearErrorAndNoLeftovers) {
+    const RefusalCase& c = GetParam();
+    const TempFolder folder;
+    fs::create_directory(folder / "sub");
+    folder.write("file", "kept");
+    fs::create_symlink("none/nowhere", folder / "dangling");
+    ReplacingFile file(folder / c.target);
+    EXPECT_FALSE(file.open());
+    EXPECT_EQ(file.error(), c.error);
+    EXPECT_FALSE(file.commit("data"));
+    EXPECT_EQ(folder.listing(), "dangling file sub ");
+    EXPECT_EQ(TempFolder::read(folder / "file"), "kept");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ReplacingFile, ReplacingFileRefuses,
+    testing::Values(RefusalCase{"MissingFolder", "none/out.png", "No such file or directory"},
+                    RefusalCase{"Folder", "sub", "Is a directory"},
+                    RefusalCase{"FileAsFolder", "file/out.png", "Not a directory"},
+                    RefusalCase{"DanglingLink", "dangling", "No such file or directory"}),
+    [](const testing::TestParamInfo<RefusalCase>& info) { return info.param.name; });
+
+TEST(ReplacingFile, RefusesAFileMadeReadOnly) {
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "the superuser may write any file";
+    }
+    const TempFolder folder;
+    const auto path = folder.write("out.png", "kept");
+    fs::permissions(path, fs::perms::owner_read);
+    ReplacingFile file(path);
+    EXPECT_FALSE(file.open());
+    EXPECT_EQ(file.error(), "Permission denied");
+    EXPECT_EQ(TempFolder::read(path), "kept");
+}
+
+TEST(ReplacingFile, KnowsWhenItWouldReplaceAnotherName) {
+    const TempFolder folder;
+    const auto art = folder.write("art.nfo", "art");
+    const auto other = folder.write("other.nfo", "other");
+    fs::create_hard_link(art, folder / "hard.png");
+    fs::create_symlink("art.nfo", folder / "soft.png");
+    fs::create_directory(folder / "sub");
+    EXPECT_TRUE(ReplacingFile(art).replaces(art));
+    EXPECT_TRUE(ReplacingFile(folder / "hard.png").replaces(art));
+    EXPECT_TRUE(ReplacingFile(folder / "soft.png").replaces(art));
+    EXPECT_TRUE(ReplacingFile(folder / "sub/../art.nfo").replaces(art));
+    EXPECT_FALSE(ReplacingFile(other).replaces(art));
+    EXPECT_FALSE(ReplacingFile(folder / "new.png").replaces(art));
+}
+
+} // namespace
+} // namespace vellumo

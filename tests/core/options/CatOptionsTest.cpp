@@ -1,0 +1,235 @@
+#include "core/options/CatOptions.h"
+
+#include "core/options/CommandLine.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace vellumo {
+namespace {
+
+using Action = CatOptions::Action;
+
+struct OptionCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    Action action;
+    CharsetCode charset;
+    std::vector<std::string> files;
+    std::string error; // expected part of the error text
+};
+
+class CatArguments : public testing::TestWithParam<OptionCase> {};
+
+TEST_P(CatArguments, AreRead) {
+    const OptionCase& c = GetParam();
+    const CatOptions options = parseCatOptions(c.arguments);
+    EXPECT_EQ(options.action, c.action);
+    if (c.action == Action::Print) {
+        EXPECT_EQ(options.charset, c.charset);
+        EXPECT_EQ(options.files, c.files);
+    }
+    if (c.action == Action::Error) {
+        EXPECT_NE(options.error.find(c.error), std::string::npos) << options.error;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CatOptions, CatArguments,
+    testing::Values(
+        OptionCase{"OneFileDefaultsToDos", {"a.nfo"}, Action::Print, 255, {"a.nfo"}, ""},
+        OptionCase{"FilesKeepTheirOrder", {"b", "a", "b"}, Action::Print, 255, {"b", "a", "b"}, ""},
+        OptionCase{"ShortCharset", {"-c", "204", "a"}, Action::Print, 204, {"a"}, ""},
+        OptionCase{"ShortCharsetJoined", {"-ccp1251", "a"}, Action::Print, 204, {"a"}, ""},
+        OptionCase{"LongCharset", {"--charset", "greek", "a"}, Action::Print, 161, {"a"}, ""},
+        OptionCase{"LongCharsetWithEquals", {"a", "--charset=932"}, Action::Print, 128, {"a"}, ""},
+        OptionCase{"LastCharsetWins", {"-c", "0", "-c", "mac", "a"}, Action::Print, 77, {"a"}, ""},
+        OptionCase{"DoubleDashEndsOptions",
+                   {"--", "-c", "--help"},
+                   Action::Print,
+                   255,
+                   {"-c", "--help"},
+                   ""},
+        OptionCase{"LoneDashIsAFileName", {"-"}, Action::Print, 255, {"-"}, ""},
+        OptionCase{"Help", {"a", "--help"}, Action::ShowHelp, 255, {}, ""},
+        OptionCase{"ShortHelp", {"-h"}, Action::ShowHelp, 255, {}, ""},
+        OptionCase{"Version", {"--version"}, Action::ShowVersion, 255, {}, ""},
+        OptionCase{"List", {"-l"}, Action::ListCharsets, 255, {}, ""},
+        OptionCase{"NoFile", {}, Action::Error, 255, {}, "no file given"},
+        OptionCase{"OnlyOptions", {"-c", "204"}, Action::Error, 255, {}, "no file given"},
+        OptionCase{"CharsetWithoutValue", {"a", "-c"}, Action::Error, 255, {}, "needs a charset"},
+        OptionCase{"UnknownCharset",
+                   {"-c", "klingon", "a"},
+                   Action::Error,
+                   255,
+                   {},
+                   "unknown charset 'klingon'"},
+        OptionCase{
+            "CodeOfNoEntry", {"--charset=44", "a"}, Action::Error, 255, {}, "unknown charset '44'"},
+        OptionCase{"EmptyJoinedCharset",
+                   {"--charset=", "a"},
+                   Action::Error,
+                   255,
+                   {},
+                   "unknown charset ''"},
+        OptionCase{"UnknownOption", {"-x", "a"}, Action::Error, 255, {}, "unknown option '-x'"}),
+    [](const testing::TestParamInfo<OptionCase>& info) { return info.param.name; });
+
+struct PictureOptionCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    Action action;
+    std::string pngFile;
+    int fontSize;
+    double scale;
+    std::string error; // expected part of the error text
+};
+
+class CatPictureArguments : public testing::TestWithParam<PictureOptionCase> {};
+
+TEST_P(CatPictureArguments, AreRead) {
+    const PictureOptionCase& c = GetParam();
+    const CatOptions options = parseCatOptions(c.arguments);
+    EXPECT_EQ(options.action, c.action);
+    if (c.action == Action::Print) {
+        EXPECT_EQ(options.pngFile, c.pngFile);
+        EXPECT_EQ(options.fontSize, c.fontSize);
+        EXPECT_DOUBLE_EQ(options.scale, c.scale);
+    } else {
+        EXPECT_NE(options.error.find(c.error), std::string::npos) << options.error;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CatOptions, CatPictureArguments,
+    testing::Values(
+        PictureOptionCase{"PrintingHasNoPicture", {"a.nfo"}, Action::Print, "", 8, 1.0, ""},
+        PictureOptionCase{
+            "PngWithDefaults", {"--png", "a.png", "a.nfo"}, Action::Print, "a.png", 8, 1.0, ""},
+        PictureOptionCase{"AllPictureOptionsJoined",
+                          {"--png=a.png", "--font-size=12", "--scale=1.5", "a.nfo"},
+                          Action::Print,
+                          "a.png",
+                          12,
+                          1.5,
+                          ""},
+        PictureOptionCase{"AllPictureOptionsApart",
+                          {"a.nfo", "--scale", "2", "--font-size", "400", "--png", "-x.png"},
+                          Action::Print,
+                          "-x.png",
+                          400,
+                          2.0,
+                          ""},
+        PictureOptionCase{"PngWithoutName",
+                          {"a.nfo", "--png"},
+                          Action::Error,
+                          "",
+                          8,
+                          1.0,
+                          "'--png' needs a file name"},
+        PictureOptionCase{"PngWithEmptyName",
+                          {"--png=", "a.nfo"},
+                          Action::Error,
+                          "",
+                          8,
+                          1.0,
+                          "'--png' needs a file name"},
+        PictureOptionCase{"PngOfTwoFiles",
+                          {"--png", "a.png", "a.nfo", "b.nfo"},
+                          Action::Error,
+                          "",
+                          8,
+                          1.0,
+                          "one file, not 2"},
+        PictureOptionCase{"FontSizeWithoutPng",
+                          {"--font-size", "12", "a.nfo"},
+                          Action::Error,
+                          "",
+                          8,
+                          1.0,
+                          "'--font-size' is for pictures and needs --png"},
+        PictureOptionCase{"ScaleWithoutPng",
+                          {"--scale=2", "a.nfo"},
+                          Action::Error,
+                          "",
+                          8,
+                          1.0,
+                          "'--scale' is for pictures and needs --png"},
+        PictureOptionCase{"FontSizeZero",
+                          {"--png", "a.png", "--font-size", "0", "a.nfo"},
+                          Action::Error,
+                          "",
+                          8,
+                          1.0,
+                          "from 1 to 400"},
+        PictureOptionCase{"FontSizeTooLarge",
+                          {"--png", "a.png", "--font-size=401", "a.nfo"},
+                          Action::Error,
+                          "",
+                          8,
+                          1.0,
+                          "from 1 to 400"},
+        PictureOptionCase{"FontSizeNotWhole",
+                          {"--png", "a.png", "--font-size=8.5", "a.nfo"},
+                          Action::Error,
+                          "",
+                          8,
+                          1.0,
+                          "from 1 to 400"},
+        PictureOptionCase{"FontSizeHuge",
+                          {"--png", "a.png", "--font-size=99999999999", "a.nfo"},
+                          Action::Error,
+                          "",
+                          8,
+                          1.0,
+                          "from 1 to 400"},
+        PictureOptionCase{"FontSizeMissing",
+                          {"--png", "a.png", "a.nfo", "--font-size"},
+                          Action::Error,
+                          "",
+                          8,
+                          1.0,
+                          "from 1 to 400"},
+        PictureOptionCase{"ScaleBelowOne",
+                          {"--png", "a.png", "--scale=0.5", "a.nfo"},
+                          Action::Error,
+                          "",
+                          8,
+                          1.0,
+                          "from 1 to 8"},
+        PictureOptionCase{"ScaleAboveEight",
+                          {"--png", "a.png", "--scale=8.01", "a.nfo"},
+                          Action::Error,
+                          "",
+                          8,
+                          1.0,
+                          "from 1 to 8"},
+        PictureOptionCase{"ScaleNotANumber",
+                          {"--png", "a.png", "--scale=nan", "a.nfo"},
+                          Action::Error,
+                          "",
+                          8,
+                          1.0,
+                          "from 1 to 8"},
+        PictureOptionCase{"ScaleWithTrailingText",
+                          {"--png", "a.png", "--scale=2x", "a.nfo"},
+                          Action::Error,
+                          "",
+                          8,
+                          1.0,
+                          "from 1 to 8"}),
+    [](const testing::TestParamInfo<PictureOptionCase>& info) { return info.param.name; });
+
+TEST(CatTexts, NameTheProgramVersionAndCharsets) {
+    EXPECT_EQ(versionText("vellumo-cat"), std::string("vellumo-cat ") + VELLUMO_VERSION + "\n");
+    EXPECT_EQ(catHelpText("vellumo-cat").rfind("Usage: vellumo-cat [-c CHARSET] FILE...\n", 0), 0u);
+    EXPECT_NE(catHelpText("vellumo-cat").find("--png OUT.png [--font-size N] [--scale N] FILE\n"),
+              std::string::npos);
+    const std::string list = catCharsetList();
+    EXPECT_NE(list.find(" 255        437  OEM (DOS)\n"), std::string::npos) << list;
+    EXPECT_NE(list.find("  77      10000  Mac\n"), std::string::npos) << list;
+}
+
+} // namespace
+} // namespace vellumo

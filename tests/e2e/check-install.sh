@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# Stages `cmake --install` of a build tree the way a distribution package does (DESTDIR, prefix
+# /usr) and checks what lands there with the desktop's own validators.
+# Usage: check-install.sh CMAKE BUILD_DIR SOURCE_DIR
+set -euo pipefail
+cmake=$1
+build=$2
+source_dir=$3
+
+stage=$(mktemp -d)
+trap 'rm -rf "$stage"' EXIT
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+DESTDIR="$stage/root" "$cmake" --install "$build" --prefix /usr >"$stage/install.log" 2>&1 ||
+    { cat "$stage/install.log"; fail "cmake --install failed"; }
+usr="$stage/root/usr"
+id=org.example.Vellumo
+
+expected=(
+    bin/vellumo
+    "share/applications/$id.desktop"
+    "share/metainfo/$id.metainfo.xml"
+    share/mime/packages/$id.xml
+)
+expected+=(bin/vellumo-cat bin/vellumo-thumbnailer)
+for size in 16 32 48 256; do
+    if [ -e "$source_dir/resources/icons/vellumo-$size.png" ]; then
+        expected+=("share/icons/hicolor/${size}x$size/apps/$id.png"
+                   "share/icons/hicolor/${size}x$size/mimetypes/text-x-tarnik-vellumo.png")
+    fi
+done
+if [ -e "$source_dir/resources/icons/vellumo.svg" ]; then
+    expected+=("share/icons/hicolor/scalable/apps/$id.svg")
+fi
+for file in "${expected[@]}"; do
+    [ -f "$usr/$file" ] || fail "not installed: $file"
+done
+[ -x "$usr/bin/vellumo" ] || fail "bin/vellumo is not executable"
+
+# vellumo-cat finds its picture module where it was installed, and beside it the offscreen
+# platform plugin alone.
+if [ -e "$usr/bin/vellumo-cat" ]; then
+    plugin=$(find "$usr" -path '*/vellumo/platforms/libqoffscreen.so')
+    [ -n "$plugin" ] && [ -f "$plugin" ] || fail "no link to the offscreen platform plugin"
+    printf 'art\r\n' >"$stage/art.nfo"
+    "$usr/bin/vellumo-cat" --png "$stage/art.png" "$stage/art.nfo" ||
+        fail "the installed vellumo-cat makes no picture"
+    [ "$(head -c 8 "$stage/art.png" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] ||
+        fail "the installed vellumo-cat makes no PNG"
+fi
+
+# Staging must not build the desktop's caches: they belong to the target system.
+caches=$(find "$stage/root" \( -name mime.cache -o -name globs2 -o -name mimeinfo.cache \
+    -o -name icon-theme.cache \) -print)
+[ -z "$caches" ] || fail "caches built while staging: $caches"
+
+entry="$usr/share/applications/$id.desktop"
+if ! out=$(desktop-file-validate "$entry" 2>&1); then
+    echo "$out"
+    fail "desktop-file-validate rejects the entry"
+fi
+if grep -E '(error|warning):' <<<"$out"; then
+    fail "desktop-file-validate complains about the entry"
+fi
+grep -qx 'Exec=vellumo %f' "$entry" || fail "the entry does not run vellumo %f"
+
+appstreamcli validate --no-net "$usr/share/metainfo/$id.metainfo.xml" &&
+    appstreamcli validate-tree --no-net "$usr" ||
+    fail "appstreamcli rejects the metainfo"
+
+# The MIME package compiles and names .diz files.
+update-mime-database "$usr/share/mime" >/dev/null 2>&1 || fail "update-mime-database rejects the package"
+grep -q ':text/x-tarnik-vellumo:\*\.diz' "$usr/share/mime/globs2" ||
+    fail "the MIME package does not name *.diz"
+echo "install layout OK"

@@ -1,0 +1,647 @@
+#include "gui/TfmMain.h"
+
+#include "WindowTestSupport.h"
+#include "core/settings/ProfileFile.h"
+#include "core/settings/Settings.h"
+#include "gui/TextView.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QStatusBar>
+#include <QTest>
+#include <QUrl>
+#include <memory>
+#include <set>
+#include <sys/stat.h>
+
+using vellumo::TextView;
+using vellumo::TfmMain;
+using vellumo::test::Folder;
+using vellumo::test::ModalWatcher;
+
+namespace {
+
+const QString kInitialStatus = QStringLiteral("Double click for select file");
+
+std::unique_ptr<TfmMain> makeWindow(const Folder& folder, const QString& firstArgument = {}) {
+    return std::make_unique<TfmMain>(
+        folder.fsPath(QStringLiteral("vellumo.ini")),
+        firstArgument.isEmpty() ? std::filesystem::path() : vellumo::test::toPath(firstArgument));
+}
+
+QString checkedCharsetEntry(const TfmMain& window) {
+    QString name;
+    for (QAction* action : window.mnuCharset->actions()) {
+        if (action->isChecked()) {
+            name += action->objectName();
+        }
+    }
+    return name;
+}
+
+QStringList plainCaptions(const QList<QAction*>& actions) {
+    QStringList captions;
+    for (QAction* action : actions) {
+        captions << (action->isSeparator() ? QStringLiteral("-")
+                                           : QString(action->text()).remove(QLatin1Char('&')));
+    }
+    return captions;
+}
+
+// Accepts the open dialog on `file`, or cancels it when `file` is empty.
+std::function<void(QWidget*)> chooseInDialog(const QString& file) {
+    return [file](QWidget* widget) {
+        auto* dialog = qobject_cast<QFileDialog*>(widget);
+        QVERIFY(dialog);
+        if (file.isEmpty()) {
+            dialog->reject();
+        } else {
+            // Typed as a user would: the dialog keeps a focused name field as it is.
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            QVERIFY(name);
+            name->setText(file);
+            static_cast<QDialog*>(dialog)->accept();
+        }
+    };
+}
+
+std::function<void(QWidget*)> acceptReport(QStringList* texts = nullptr) {
+    return [texts](QWidget* widget) {
+        auto* box = qobject_cast<QMessageBox*>(widget);
+        QVERIFY(box);
+        if (texts) {
+            *texts << box->text();
+        }
+        box->accept();
+    };
+}
+
+} // namespace
+
+class TfmMainTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void startUpAppliesSettings_data();
+    void startUpAppliesSettings();
+    void firstArgumentIsLoadedWithoutTouchingTheStatusBar();
+    void unopenableFirstArgumentIsReportedOnceBeforeTheWindowShows();
+    void closeWritesAllEightKeys();
+    void failedWriteKeepsTheWindowOpenAndTheNextCloseTriesAgain();
+    void chosenCharsetComesBackAtTheNextStart();
+    void openCommand_data();
+    void openCommand();
+    void openDialogRemembersTheLastFile();
+    void openDialogSettings();
+    void openDialogStandsOnTheMonitor();
+    void doubleClickInTheViewOpensTheDialog();
+    void droppedFilesOpenTheFirstLocalOne();
+    void charsetSwitch_data();
+    void charsetSwitch();
+    void clickingTheCheckedEntryKeepsItChecked();
+    void windowLayout();
+    void menus_data();
+    void menus();
+    void mnemonicsReachEveryEntry();
+};
+
+void TfmMainTest::startUpAppliesSettings_data() {
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<QRect>("outer");
+    QTest::addColumn<int>("charset");
+    QTest::addColumn<QString>("checked");
+    QTest::addColumn<int>("fontSize");
+    QTest::addColumn<uint>("fontColor");
+    QTest::addColumn<uint>("backgroundColor");
+
+    QTest::newRow("first run") << QByteArray() << QRect(0, 0, 570, 410) << 255 << "mnuOEM" << 8
+                               << 0xFFFF00U << 0x800000U;
+    QTest::newRow("stored values")
+        << QByteArray("[Position]\nTop=20\nLeft=30\n[Size]\nHeight=300\nWidth=400\n"
+                      "[Charset]\nIndex=204\n[Font]\nSize=12\nColor=255\n"
+                      "[Background]\nColor=0\n")
+        << QRect(30, 20, 400, 300) << 204 << "mnuRUSSIAN" << 12 << 0xFFU << 0U;
+    QTest::newRow("hexadecimal charset")
+        << QByteArray("[Charset]\nIndex=0xCC\n") << QRect(0, 0, 570, 410) << 204 << "mnuRUSSIAN"
+        << 8 << 0xFFFF00U << 0x800000U;
+    QTest::newRow("charset no entry has")
+        << QByteArray("[Charset]\nIndex=300\n") << QRect(0, 0, 570, 410) << 44 << "mnuOEM" << 8
+        << 0xFFFF00U << 0x800000U;
+    QTest::newRow("charset -1") << QByteArray("[Charset]\nIndex=0xFFFFFFFF\n")
+                                << QRect(0, 0, 570, 410) << 255 << "mnuOEM" << 8 << 0xFFFF00U
+                                << 0x800000U;
+    QTest::newRow("snap near the top-left")
+        << QByteArray("[Position]\nTop=5\nLeft=7\n") << QRect(0, 0, 570, 410) << 255 << "mnuOEM"
+        << 8 << 0xFFFF00U << 0x800000U;
+    QTest::newRow("no snap further in")
+        << QByteArray("[Position]\nTop=10\nLeft=10\n") << QRect(10, 10, 570, 410) << 255 << "mnuOEM"
+        << 8 << 0xFFFF00U << 0x800000U;
+    // The offscreen screen is 800 x 800; each start-up move snaps against the window's real
+    // outer size at that moment, the default 570 x 410.
+    QTest::newRow("flush with the right edge")
+        << QByteArray("[Position]\nLeft=230\n[Size]\nWidth=570\n") << QRect(230, 0, 570, 410) << 255
+        << "mnuOEM" << 8 << 0xFFFF00U << 0x800000U;
+    QTest::newRow("bottom edge just past the screen's")
+        << QByteArray("[Position]\nTop=395\n") << QRect(0, 390, 570, 410) << 255 << "mnuOEM" << 8
+        << 0xFFFF00U << 0x800000U;
+    QTest::newRow("top near the bottom, far from the edge")
+        << QByteArray("[Position]\nTop=450\n") << QRect(0, 450, 570, 410) << 255 << "mnuOEM" << 8
+        << 0xFFFF00U << 0x800000U;
+    QTest::newRow("position outside every screen")
+        << QByteArray("[Position]\nTop=3000\nLeft=9000\n") << QRect(9000, 3000, 570, 410) << 255
+        << "mnuOEM" << 8 << 0xFFFF00U << 0x800000U;
+    QTest::newRow("odd font size kept")
+        << QByteArray("[Font]\nSize=-$10\n") << QRect(0, 0, 570, 410) << 255 << "mnuOEM" << -16
+        << 0xFFFF00U << 0x800000U;
+}
+
+void TfmMainTest::startUpAppliesSettings() {
+    QFETCH(QByteArray, ini);
+    QFETCH(QRect, outer);
+    QFETCH(int, charset);
+    QFETCH(QString, checked);
+    QFETCH(int, fontSize);
+    QFETCH(uint, fontColor);
+    QFETCH(uint, backgroundColor);
+
+    Folder folder;
+    if (!ini.isEmpty()) {
+        folder.write(QStringLiteral("vellumo.ini"), ini.toStdString());
+    }
+    auto window = makeWindow(folder);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+
+    QCOMPARE(window->frameGeometry(), outer);
+    QCOMPARE(int(window->Memo->charset()), charset);
+    QCOMPARE(checkedCharsetEntry(*window), checked);
+    QCOMPARE(window->Memo->fontPointSize(), fontSize);
+    QCOMPARE(window->Memo->textColor(), fontColor);
+    QCOMPARE(window->Memo->backgroundColor(), backgroundColor);
+    QCOMPARE(window->statusText(), kInitialStatus);
+    QVERIFY(window->Memo->document().empty());
+}
+
+void TfmMainTest::firstArgumentIsLoadedWithoutTouchingTheStatusBar() {
+    Folder folder;
+    const QString file = folder.write(QStringLiteral("art.nfo"), "A\r\nB\nC\rD");
+    auto window = makeWindow(folder, file);
+    QCOMPARE(window->Memo->document().lineCount(), std::size_t{4});
+    QCOMPARE(window->Memo->lineText(3), QStringLiteral("D"));
+    QCOMPARE(window->statusText(), kInitialStatus);
+}
+
+void TfmMainTest::unopenableFirstArgumentIsReportedOnceBeforeTheWindowShows() {
+    Folder folder;
+    folder.write(QStringLiteral("vellumo.ini"), "[Charset]\nIndex=204\n[Font]\nSize=11\n");
+    const QString missing = folder.path(QStringLiteral("missing.nfo"));
+    QStringList texts;
+    bool windowHidden = true;
+    ModalWatcher watcher(QStringLiteral("errorReport"), [&](QWidget* box) {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top->objectName() == QLatin1String("fmMain") && top->isVisible()) {
+                windowHidden = false;
+            }
+        }
+        acceptReport (&texts)(box);
+    });
+
+    auto window = makeWindow(folder, missing);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QTest::qWait(100);
+
+    QCOMPARE(watcher.count(), 1);
+    QVERIFY(windowHidden);
+    QVERIFY2(texts.first().contains(missing), qPrintable(texts.first()));
+    QCOMPARE(int(window->Memo->charset()), 204);
+    QCOMPARE(window->Memo->fontPointSize(), 11);
+    QVERIFY(window->Memo->document().empty());
+    QCOMPARE(window->statusText(), kInitialStatus);
+}
+
+void TfmMainTest::closeWritesAllEightKeys() {
+    Folder folder;
+    folder.write(QStringLiteral("vellumo.ini"),
+                 "; kept\n[Position]\nTop=20\nLeft=30\n[Other]\nKey=value\n");
+    auto window = makeWindow(folder);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QVERIFY(window->close());
+
+    const vellumo::ProfileFile file(folder.fsPath(QStringLiteral("vellumo.ini")));
+    const std::pair<const char*, const char*> keys[] = {
+        {"Position", "Top"},  {"Position", "Left"}, {"Size", "Height"}, {"Size", "Width"},
+        {"Charset", "Index"}, {"Font", "Size"},     {"Font", "Color"},  {"Background", "Color"},
+    };
+    const char* expected[] = {"20", "30", "410", "570", "255", "8", "16776960", "8388608"};
+    for (std::size_t i = 0; i < std::size(keys); ++i) {
+        const auto value = file.readString(keys[i].first, keys[i].second);
+        QVERIFY2(value.has_value(), keys[i].second);
+        QCOMPARE(QString::fromStdString(*value), QString::fromLatin1(expected[i]));
+    }
+    QCOMPARE(file.readString("Other", "Key").value_or(""), std::string("value"));
+    QVERIFY(folder.read(QStringLiteral("vellumo.ini")).startsWith("; kept\n"));
+}
+
+void TfmMainTest::failedWriteKeepsTheWindowOpenAndTheNextCloseTriesAgain() {
+    Folder folder;
+    // A settings file whose folder is a plain file cannot be written, whoever runs the test.
+    folder.write(QStringLiteral("blocked"), "");
+    const auto settings = folder.fsPath(QStringLiteral("blocked")) / "vellumo.ini";
+    TfmMain window(settings);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    QStringList texts;
+    ModalWatcher watcher(QStringLiteral("errorReport"), acceptReport(&texts));
+    QVERIFY(!window.close());
+    QVERIFY(window.isVisible());
+    QCOMPARE(watcher.count(), 1);
+    QVERIFY2(texts.first().contains(QStringLiteral("vellumo.ini")), qPrintable(texts.first()));
+
+    QVERIFY(!window.close());
+    QCOMPARE(watcher.count(), 2);
+    QVERIFY(window.isVisible());
+
+    QVERIFY(QFile::remove(folder.path(QStringLiteral("blocked"))));
+    QVERIFY(QDir(folder.path(QString())).mkdir(QStringLiteral("blocked")));
+    QVERIFY(window.close());
+    QCOMPARE(watcher.count(), 2);
+    QVERIFY(std::filesystem::exists(settings));
+}
+
+void TfmMainTest::chosenCharsetComesBackAtTheNextStart() {
+    Folder folder;
+    {
+        auto window = makeWindow(folder);
+        window->mnuRUSSIAN->trigger();
+        QVERIFY(window->close());
+    }
+    const vellumo::ProfileFile file(folder.fsPath(QStringLiteral("vellumo.ini")));
+    QCOMPARE(file.readString("Charset", "Index").value_or(""), std::string("204"));
+    auto window = makeWindow(folder);
+    QCOMPARE(checkedCharsetEntry(*window), QStringLiteral("mnuRUSSIAN"));
+    QCOMPARE(int(window->Memo->charset()), 204);
+}
+
+void TfmMainTest::openCommand_data() {
+    QTest::addColumn<QString>("choice"); // "file", "empty", "fifo" or "" for cancel
+    QTest::addColumn<bool>("opens");
+    QTest::addColumn<int>("reports");
+
+    QTest::newRow("a file") << "file" << true << 0;
+    QTest::newRow("an empty file") << "empty" << true << 0;
+    QTest::newRow("cancel") << "" << false << 0;
+    QTest::newRow("a file that cannot be read") << "fifo" << false << 1;
+}
+
+void TfmMainTest::openCommand() {
+    QFETCH(QString, choice);
+    QFETCH(bool, opens);
+    QFETCH(int, reports);
+
+    Folder folder;
+    const QString before = folder.write(QStringLiteral("before.nfo"), "old\nlines");
+    folder.write(QStringLiteral("file.nfo"), "A\xC9\r\nB");
+    folder.write(QStringLiteral("empty.nfo"), "");
+    QVERIFY(::mkfifo(QFile::encodeName(folder.path(QStringLiteral("fifo.nfo"))).constData(),
+                     0600) == 0);
+    auto window = makeWindow(folder);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    {
+        ModalWatcher dialog(QStringLiteral("OpenDialog"), chooseInDialog(before));
+        window->mnuOpen->trigger();
+    }
+    QCOMPARE(window->statusText(), before);
+    window->Memo->scrollStep(TextView::ScrollStep::LineDown);
+
+    const QString chosen =
+        choice.isEmpty() ? QString() : folder.path(choice + QStringLiteral(".nfo"));
+    ModalWatcher dialog(QStringLiteral("OpenDialog"), chooseInDialog(chosen));
+    ModalWatcher report(QStringLiteral("errorReport"), acceptReport());
+    window->mnuOpen->trigger();
+
+    QCOMPARE(dialog.count(), 1);
+    QCOMPARE(report.count(), reports);
+    if (opens) {
+        QCOMPARE(window->statusText(), chosen);
+        QCOMPARE(window->Memo->document().lineCount(), std::size_t(choice == "empty" ? 0 : 2));
+        QCOMPARE(window->Memo->topLine(), std::size_t{0});
+    } else {
+        QCOMPARE(window->statusText(), before);
+        QCOMPARE(window->Memo->lineText(0), QStringLiteral("old"));
+    }
+}
+
+void TfmMainTest::openDialogRemembersTheLastFile() {
+    Folder folder;
+    const QString first = folder.write(QStringLiteral("first.diz"), "x");
+    auto window = makeWindow(folder);
+    {
+        ModalWatcher dialog(QStringLiteral("OpenDialog"), [&](QWidget* widget) {
+            auto* openDialog = qobject_cast<QFileDialog*>(widget);
+            openDialog->selectNameFilter(openDialog->nameFilters().at(1));
+            chooseInDialog(first)(widget);
+        });
+        window->mnuOpen->trigger();
+    }
+    QStringList offered;
+    QString filter;
+    QString directory;
+    for (const QString& answer : {QString(), QString()}) {
+        ModalWatcher dialog(QStringLiteral("OpenDialog"), [&](QWidget* widget) {
+            auto* openDialog = qobject_cast<QFileDialog*>(widget);
+            offered = openDialog->selectedFiles();
+            filter = openDialog->selectedNameFilter();
+            directory = openDialog->directory().absolutePath();
+            openDialog->setDirectory(QDir::rootPath());
+            openDialog->selectNameFilter(openDialog->nameFilters().at(0));
+            chooseInDialog(answer)(widget);
+        });
+        window->mnuOpen->trigger();
+        // A cancelled showing changes nothing the next one offers.
+        QCOMPARE(offered, QStringList{first});
+        QCOMPARE(filter, QStringLiteral("All files (*.*)"));
+        QCOMPARE(directory, QFileInfo(first).absolutePath());
+    }
+}
+
+void TfmMainTest::openDialogSettings() {
+    Folder folder;
+    auto window = makeWindow(folder);
+    ModalWatcher watcher(QStringLiteral("OpenDialog"), [&](QWidget* widget) {
+        auto* dialog = qobject_cast<QFileDialog*>(widget);
+        QVERIFY(dialog);
+        QCOMPARE(dialog, window->OpenDialog);
+        QCOMPARE(dialog->fileMode(), QFileDialog::ExistingFile);
+        QVERIFY(dialog->testOption(QFileDialog::DontUseNativeDialog));
+        QVERIFY(dialog->filter() & QDir::Hidden);
+        QVERIFY(dialog->isSizeGripEnabled());
+        QVERIFY(dialog->selectedFiles().isEmpty());
+        auto* combo = widget->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        QVERIFY(combo);
+        QStringList shown;
+        for (int i = 0; i < combo->count(); ++i) {
+            shown << combo->itemText(i);
+        }
+        QCOMPARE(shown, (QStringList{QStringLiteral("NFO, DIZ, ASC files (*.nfo, *.diz, *.asc)"),
+                                     QStringLiteral("All files (*.*)")}));
+        QCOMPARE(combo->currentIndex(), 0);
+
+        // The first filter lists the three kinds whatever the case of their names, and hidden
+        // files; the second lists everything.
+        auto* list = widget->findChild<QListView*>(QStringLiteral("listView"));
+        QVERIFY(list);
+        dialog->setDirectory(folder.path(QString()));
+        const auto listed = [list] {
+            QStringList names;
+            const QModelIndex root = list->rootIndex();
+            for (int row = 0; row < list->model()->rowCount(root); ++row) {
+                names << list->model()->index(row, 0, root).data().toString();
+            }
+            names.sort();
+            return names.join(QLatin1Char(' '));
+        };
+        QTRY_COMPARE(listed(), QStringLiteral(".hidden.asc LOUD.NFO quiet.diz"));
+        dialog->selectNameFilter(dialog->nameFilters().at(1));
+        QTRY_COMPARE(listed(),
+                     QStringLiteral(".hidden.asc LOUD.NFO notes.txt quiet.diz vellumo.ini"));
+        dialog->reject();
+    });
+    for (const char* name : {"LOUD.NFO", "quiet.diz", ".hidden.asc", "notes.txt"}) {
+        folder.write(QString::fromLatin1(name), "x");
+    }
+    folder.write(QStringLiteral("vellumo.ini"), "");
+    window->mnuOpen->trigger();
+    QCOMPARE(watcher.count(), 1);
+}
+
+void TfmMainTest::openDialogStandsOnTheMonitor() {
+    Folder folder;
+    // A window off the monitor's middle, so that a dialog centred on it would stand elsewhere.
+    folder.write(QStringLiteral("vellumo.ini"), "[Position]\nTop=300\nLeft=200\n");
+    auto window = makeWindow(folder);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    const QRect monitor = window->screen()->geometry();
+
+    // Across the monitor's middle, a third of the spare height above it; the second showing
+    // reckons with the size the user gave the dialog in the first.
+    QList<QPoint> placed;
+    QList<QPoint> expected;
+    ModalWatcher watcher(QStringLiteral("OpenDialog"), [&](QWidget* dialog) {
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        const QSize outer = dialog->frameGeometry().size();
+        placed << dialog->frameGeometry().topLeft();
+        expected << monitor.topLeft() + QPoint((monitor.width() - outer.width()) / 2,
+                                               (monitor.height() - outer.height()) / 3);
+        dialog->resize(dialog->width() - 100, dialog->height() - 90);
+        qobject_cast<QDialog*>(dialog)->reject();
+    });
+    window->mnuOpen->trigger();
+    window->mnuOpen->trigger();
+    QCOMPARE(watcher.count(), 2);
+    QCOMPARE(placed, expected);
+}
+
+void TfmMainTest::doubleClickInTheViewOpensTheDialog() {
+    Folder folder;
+    auto window = makeWindow(folder);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    ModalWatcher dialog(QStringLiteral("OpenDialog"), chooseInDialog({}));
+    QTest::mouseDClick(window->Memo, Qt::LeftButton, {}, window->Memo->rect().center());
+    QTRY_COMPARE(dialog.count(), 1);
+}
+
+void TfmMainTest::droppedFilesOpenTheFirstLocalOne() {
+    Folder folder;
+    const QString first = folder.write(QStringLiteral("first.asc"), "first");
+    const QString second = folder.write(QStringLiteral("second.asc"), "second");
+    auto window = makeWindow(folder);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+
+    QMimeData mime;
+    mime.setUrls({QUrl(QStringLiteral("https://example.org/remote.nfo")),
+                  QUrl::fromLocalFile(first), QUrl::fromLocalFile(second)});
+    const QPoint centre = window->rect().center();
+    QDragEnterEvent enter(centre, Qt::CopyAction, &mime, Qt::LeftButton, {});
+    QApplication::sendEvent(window.get(), &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(centre, Qt::CopyAction, &mime, Qt::LeftButton, {});
+    QApplication::sendEvent(window.get(), &drop);
+    QVERIFY(drop.isAccepted());
+
+    QTRY_COMPARE(window->statusText(), first);
+    QCOMPARE(window->Memo->lineText(0), QStringLiteral("first"));
+
+    QMimeData remoteOnly;
+    remoteOnly.setUrls({QUrl(QStringLiteral("https://example.org/remote.nfo"))});
+    QDragEnterEvent refused(centre, Qt::CopyAction, &remoteOnly, Qt::LeftButton, {});
+    refused.ignore();
+    QApplication::sendEvent(window.get(), &refused);
+    QVERIFY(!refused.isAccepted());
+}
+
+void TfmMainTest::charsetSwitch_data() {
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("OEM") << "mnuOEM" << 255 << QStringLiteral("\u2554\u2550\u263A");
+    QTest::newRow("ANSI") << "mnuANSI" << 0 << QStringLiteral("\u00C9\u00CD\u0001");
+    QTest::newRow("Russian") << "mnuRUSSIAN" << 204 << QStringLiteral("\u0419\u041D\u0001");
+    QTest::newRow("Greek") << "mnuGREEK" << 161 << QStringLiteral("\u0399\u039D\u0001");
+}
+
+void TfmMainTest::charsetSwitch() {
+    QFETCH(QString, entry);
+    QFETCH(int, code);
+    QFETCH(QString, shown);
+
+    Folder folder;
+    std::string bytes = "\xC9\xCD\x01\r\n";
+    for (int i = 0; i < 200; ++i) {
+        bytes += "line " + std::to_string(i) + "\r\n";
+    }
+    const QString file = folder.write(QStringLiteral("art.nfo"), bytes);
+    auto window = makeWindow(folder, file);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    window->Memo->setFontPointSize(10);
+    window->Memo->scrollStep(TextView::ScrollStep::PageDown);
+    const std::size_t top = window->Memo->topLine();
+    QVERIFY(top > 0);
+
+    for (QAction* step : {window->mnuANSI, window->findChild<QAction*>(entry)}) {
+        QVERIFY(step);
+        step->trigger();
+    }
+
+    QCOMPARE(int(window->Memo->charset()), code);
+    QCOMPARE(checkedCharsetEntry(*window), entry);
+    QCOMPARE(window->Memo->lineText(0), shown);
+    QCOMPARE(window->Memo->document().line(0), std::string_view("\xC9\xCD\x01"));
+    QCOMPARE(window->Memo->topLine(), top);
+    QCOMPARE(window->statusText(), kInitialStatus);
+    QCOMPARE(window->Memo->fontPointSize(), 10);
+    QCOMPARE(window->Memo->textColor(), vellumo::kAqua);
+    QCOMPARE(window->Memo->backgroundColor(), vellumo::kNavy);
+}
+
+void TfmMainTest::clickingTheCheckedEntryKeepsItChecked() {
+    Folder folder;
+    auto window = makeWindow(folder);
+    QVERIFY(window->mnuOEM->isChecked());
+    window->mnuOEM->trigger();
+    QCOMPARE(checkedCharsetEntry(*window), QStringLiteral("mnuOEM"));
+    window->mnuTHAI->trigger();
+    window->mnuTHAI->trigger();
+    QCOMPARE(checkedCharsetEntry(*window), QStringLiteral("mnuTHAI"));
+    QCOMPARE(int(window->Memo->charset()), 222);
+}
+
+void TfmMainTest::windowLayout() {
+    Folder folder;
+    auto window = makeWindow(folder);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QCOMPARE(window->windowTitle(), QStringLiteral("Vellumo"));
+    QCOMPARE(window->centralWidget(), window->Memo);
+    QCOMPARE(window->Memo->objectName(), QStringLiteral("Memo"));
+    QCOMPARE(window->Memo->focusPolicy(), Qt::ClickFocus);
+    QCOMPARE(window->StatusBar->height(), 19);
+    QVERIFY(window->StatusBar->isSizeGripEnabled());
+    QCOMPARE(window->statusText(), kInitialStatus);
+    QVERIFY(window->Memo->geometry().bottom() < window->StatusBar->geometry().top());
+}
+
+void TfmMainTest::menus_data() {
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<QStringList>("names");
+
+    QTest::newRow("File") << "mnuFile"
+                          << "File" << QStringList{"Open", "-", "Associations", "-", "Exit"}
+                          << QStringList{"mnuOpen", "mnuSeparator1", "", "mnuSeparator2",
+                                         "mnuExit"};
+    QTest::newRow("Associations") << "mnuAssociate"
+                                  << "Associations" << QStringList{"Register Shell Extensions"}
+                                  << QStringList{"mnuShellExt"};
+    QTest::newRow("Charset")
+        << "mnuCharset"
+        << "Charset" << QStringList{"OEM (DOS)", "-",           "ANSI",          "Shift JIS",
+                                    "Hangeul",   "GB 2312",     "Chinese Big 5", "Hebrew",
+                                    "Arabic",    "Greek",       "Turkish",       "Vietnamese",
+                                    "Thai",      "East Europe", "Russian",       "Mac",
+                                    "Baltic"}
+        << QStringList{"mnuOEM",     "Separator3",     "mnuANSI",   "mnuSHIFTJIS",   "mnuHANGEUL",
+                       "mnuGB2312",  "mnuCHINESEBIG5", "mnuHEBREW", "mnuARABIC",     "mnuGREEK",
+                       "mnuTURKISH", "mnuVIETNAMESE",  "mnuTHAI",   "mnuEASTEUROPE", "mnuRUSSIAN",
+                       "mnuMAC",     "mnuBALTIC"};
+    QTest::newRow("Options") << "mnuColor"
+                             << "Options"
+                             << QStringList{"Font Size", "Font Color", "-", "Background Color"}
+                             << QStringList{"nmuFontSize", "mnuFontColor", "mnuOptionsSeparator",
+                                            "mnuBGColor"};
+    QTest::newRow("About") << "mnuAbout"
+                           << "About" << QStringList{"Vellumo"} << QStringList{"mnuVellumo"};
+}
+
+void TfmMainTest::menus() {
+    QFETCH(QString, menu);
+    QFETCH(QString, title);
+    QFETCH(QStringList, entries);
+    QFETCH(QStringList, names);
+
+    Folder folder;
+    auto window = makeWindow(folder);
+    auto* found = window->findChild<QMenu*>(menu);
+    QVERIFY(found);
+    QCOMPARE(QString(found->title()).remove(QLatin1Char('&')), title);
+    QCOMPARE(plainCaptions(found->actions()), entries);
+    QStringList actual;
+    for (QAction* action : found->actions()) {
+        actual << (action->menu() ? QString() : action->objectName());
+    }
+    QCOMPARE(actual, names);
+    QCOMPARE(window->mnuExit->text(), QStringLiteral("E&xit"));
+    QCOMPARE(plainCaptions(window->menuBar()->actions()),
+             (QStringList{"File", "Charset", "Options", "About"}));
+}
+
+void TfmMainTest::mnemonicsReachEveryEntry() {
+    Folder folder;
+    auto window = makeWindow(folder);
+    std::function<void(const QList<QAction*>&, const QString&)> check =
+        [&](const QList<QAction*>& actions, const QString& where) {
+            std::set<QString> seen;
+            for (QAction* action : actions) {
+                if (action->isSeparator()) {
+                    continue;
+                }
+                const QKeySequence mnemonic = QKeySequence::mnemonic(action->text());
+                QVERIFY2(!mnemonic.isEmpty(), qPrintable(where + ": " + action->text()));
+                QVERIFY2(seen.insert(mnemonic.toString()).second,
+                         qPrintable(where + ": " + action->text()));
+                if (action->menu()) {
+                    check(action->menu()->actions(), action->text());
+                }
+            }
+        };
+    check(window->menuBar()->actions(), QStringLiteral("menu bar"));
+}
+
+QTEST_MAIN(TfmMainTest)
+#include "TfmMainTest.moc"

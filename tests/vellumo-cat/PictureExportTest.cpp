@@ -1,0 +1,427 @@
+// Runs the real vellumo-cat --png and vellumo-thumbnailer on files made here.
+#include "render/ArtPicture.h"
+#include "render/ArtFont.h"
+#include "support/TempFolder.h"
+
+#include <QImage>
+#include <QImageReader>
+#include <QPainter>
+#include <QProcess>
+#include <QtTest>
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+using namespace vellumo;
+using vellumo::test::TempFolder;
+namespace fs = std::filesystem;
+
+namespace {
+
+// The viewer's first-run look.
+const QColor kAquaText(0, 255, 255);
+const QColor kNavyBackground(0, 0, 128);
+
+struct Run {
+    int status = -1;
+    QString error;
+};
+
+Run run(const char* program, const QStringList& arguments) {
+    QProcess process;
+    process.start(QString::fromUtf8(program), arguments);
+    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit) {
+        return {};
+    }
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardError())};
+}
+
+QString qpath(const fs::path& path) {
+    return QString::fromStdString(path.string());
+}
+
+// The art as the text view draws it: ArtPainter::paint over the whole text, from its top left.
+QImage viewDrawing(const std::string& bytes, CharsetCode charset, int points, qreal ratio) {
+    const Document document = Document::fromBytes(bytes);
+    const auto decoder = makeLineDecoder(charset);
+    std::vector<DecodedLine> lines(std::max<std::size_t>(1, document.lineCount()));
+    std::uint64_t columns = 1;
+    for (std::size_t i = 0; i < document.lineCount(); ++i) {
+        decoder->decode(document.line(i), lines[i]);
+        columns = std::max(columns, lines[i].column.back());
+    }
+    const ArtPainter art({artFont(points), kAquaText, kNavyBackground}, ratio);
+    const CellGrid& grid = art.grid();
+    QImage image(static_cast<int>(columns) * grid.cellWidth,
+                 static_cast<int>(lines.size()) * grid.cellHeight, QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    QPainter painter(&image);
+    const QRect exposed(0, 0, static_cast<int>(std::ceil(image.width() / ratio)),
+                        static_cast<int>(std::ceil(image.height() / ratio)));
+    art.paint(
+        painter, exposed, [&](std::size_t i) -> const DecodedLine& { return lines[i]; },
+        document.lineCount(), 0, 0);
+    painter.end();
+    image.setDevicePixelRatio(1.0);
+    return image;
+}
+
+QImage readPng(const fs::path& file) {
+    QImageReader reader(qpath(file), "png");
+    return reader.read().convertToFormat(QImage::Format_RGB32);
+}
+
+// Art made for the tests: frames, shades, blocks, text, a DOS control glyph, a tab.
+const std::string kDosArt = "\xC9\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBB\r\n"
+                            "\xBA Vellumo\x01\xBA\t\xB0\xB1\xB2\xDB\r\n"
+                            "\xC8\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBC \xDC\xDF\xDD\xDE";
+
+std::string manyLines(int count, const std::string& line) {
+    std::string text;
+    for (int i = 0; i < count; ++i) {
+        text += line + "\r\n";
+    }
+    return text;
+}
+
+} // namespace
+
+class PictureExportTest : public QObject {
+    Q_OBJECT
+private slots:
+    void pictureLooksAsTheView_data();
+    void pictureLooksAsTheView();
+    void pictureErrorsLeaveNoFile_data();
+    void pictureErrorsLeaveNoFile();
+    void absurdSizesAreCappedWithAMessage_data();
+    void absurdSizesAreCappedWithAMessage();
+    void largeCellsShowTheArtThatFits();
+    void missingPictureExportIsReported();
+    void pictureWithoutThePlatformPluginFolder_data();
+    void pictureWithoutThePlatformPluginFolder();
+    void thumbnailHasTheRequestedSize_data();
+    void thumbnailHasTheRequestedSize();
+    void thumbnailErrorsLeaveNoFile_data();
+    void thumbnailErrorsLeaveNoFile();
+};
+
+void PictureExportTest::pictureLooksAsTheView_data() {
+    QTest::addColumn<QByteArray>("art");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("charset");
+    QTest::addColumn<int>("points");
+    QTest::addColumn<qreal>("ratio");
+    const QByteArray dos = QByteArray::fromStdString(kDosArt);
+    QTest::newRow("DOS art") << dos << QStringList{} << 255 << 8 << 1.0;
+    QTest::newRow("larger font") << dos << QStringList{"--font-size", "12"} << 255 << 12 << 1.0;
+    QTest::newRow("twice the pixels") << dos << QStringList{"--scale", "2"} << 255 << 8 << 2.0;
+    QTest::newRow("Russian") << QByteArray("\xCC\xE8\xF0 \xC0\xC1\r\n\xDF")
+                             << QStringList{"-c", "204"} << 204 << 8 << 1.0;
+    QTest::newRow("Japanese, two cells a character")
+        << QByteArray("\x82\xA0\x82\xA2 abc\r\n\xA7")
+        << QStringList{"-c", "cp932", "--font-size", "10"} << 128 << 10 << 1.0;
+    QTest::newRow("many bands of rows")
+        << QByteArray::fromStdString(manyLines(300, "\xB3 line \xDB\xB2\xB1\xB0")) << QStringList{}
+        << 255 << 8 << 1.0;
+}
+
+void PictureExportTest::pictureLooksAsTheView() {
+    QFETCH(QByteArray, art);
+    QFETCH(QStringList, options);
+    QFETCH(int, charset);
+    QFETCH(int, points);
+    QFETCH(qreal, ratio);
+    const TempFolder folder;
+    const auto input = folder.write("art.nfo", art.toStdString());
+    const Run result = run(VELLUMO_CAT_BINARY, QStringList{"--png", qpath(folder / "art.png")} +
+                                                   options + QStringList{qpath(input)});
+    QCOMPARE(result.error, QString());
+    QCOMPARE(result.status, 0);
+    const QImage picture = readPng(folder / "art.png");
+    const QImage expected =
+        viewDrawing(art.toStdString(), static_cast<CharsetCode>(charset), points, ratio);
+    QCOMPARE(picture.size(), expected.size());
+    QVERIFY(picture == expected);
+    QCOMPARE(TempFolder::read(input), art.toStdString());
+    QCOMPARE(folder.listing(), std::string("art.nfo art.png "));
+}
+
+void PictureExportTest::pictureErrorsLeaveNoFile_data() {
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<QString>("listing");
+    // The folder holds art.nfo, a link to it, and a folder "sub".
+    QTest::newRow("missing input") << "missing.nfo"
+                                   << "out.png"
+                                   << "missing.nfo\". No such file or directory\n"
+                                   << "art.nfo link.png sub ";
+    QTest::newRow("input is a folder") << "sub"
+                                       << "out.png"
+                                       << "sub\". Is a directory\n"
+                                       << "art.nfo link.png sub ";
+    QTest::newRow("output folder missing")
+        << "art.nfo"
+        << "none/out.png"
+        << "cannot write \"none/out.png\": No such file or directory\n"
+        << "art.nfo link.png sub ";
+    QTest::newRow("output is a folder") << "art.nfo"
+                                        << "sub"
+                                        << "cannot write \"sub\": Is a directory\n"
+                                        << "art.nfo link.png sub ";
+    QTest::newRow("output is the input") << "art.nfo"
+                                         << "art.nfo"
+                                         << "would replace the file it shows"
+                                         << "art.nfo link.png sub ";
+    QTest::newRow("output links to the input") << "art.nfo"
+                                               << "link.png"
+                                               << "would replace the file it shows"
+                                               << "art.nfo link.png sub ";
+}
+
+void PictureExportTest::pictureErrorsLeaveNoFile() {
+    QFETCH(QString, input);
+    QFETCH(QString, output);
+    QFETCH(QString, error);
+    QFETCH(QString, listing);
+    const TempFolder folder;
+    folder.write("art.nfo", kDosArt);
+    fs::create_symlink("art.nfo", folder / "link.png");
+    fs::create_directory(folder / "sub");
+    QProcess process;
+    process.setWorkingDirectory(qpath(folder.path()));
+    process.start(QString::fromUtf8(VELLUMO_CAT_BINARY), {"--png", output, input});
+    QVERIFY(process.waitForFinished(120000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 1);
+    const QString stderrText = QString::fromUtf8(process.readAllStandardError());
+    QVERIFY2(stderrText.startsWith("vellumo-cat: ") && stderrText.contains(error),
+             qPrintable(stderrText));
+    QCOMPARE(QString::fromStdString(folder.listing()), listing);
+    QCOMPARE(TempFolder::read(folder / "art.nfo"), kDosArt);
+}
+
+// vellumo-cat draws pictures with a module installed beside it; without that module it says
+// so, and prints text as ever.
+void PictureExportTest::missingPictureExportIsReported() {
+    const TempFolder folder;
+    fs::copy_file(VELLUMO_CAT_BINARY, folder / "vellumo-cat");
+    const auto input = folder.write("art.nfo", "A\r\n");
+    const std::string cat = (folder / "vellumo-cat").string();
+    const Run picture = run(cat.c_str(), {"--png", qpath(folder / "art.png"), qpath(input)});
+    QCOMPARE(picture.status, 1);
+    QVERIFY2(picture.error.startsWith("vellumo-cat: cannot load the picture export \"") &&
+                 picture.error.endsWith("vellumo-cat-png.so\": No such file or directory\n"),
+             qPrintable(picture.error));
+    QVERIFY(!fs::exists(folder / "art.png"));
+    const Run text = run(cat.c_str(), {qpath(input)});
+    QCOMPARE(text.status, 0);
+}
+
+void PictureExportTest::pictureWithoutThePlatformPluginFolder_data() {
+    QTest::addColumn<bool>("danglingLink");
+    QTest::newRow("no folder") << false;
+    QTest::newRow("a link to nothing") << true;
+}
+
+// The folder of the offscreen platform plugin only spares Qt a search: an installation without
+// it, or with a link that leads nowhere (Qt moved), draws the same picture.
+void PictureExportTest::pictureWithoutThePlatformPluginFolder() {
+    QFETCH(bool, danglingLink);
+    const TempFolder folder;
+    fs::create_directories(folder / "bin");
+    const fs::path moduleFolder =
+        (folder / "bin" / VELLUMO_PICTURE_FOLDER_FROM_BIN).lexically_normal();
+    fs::create_directories(moduleFolder);
+    fs::copy_file(VELLUMO_CAT_BINARY, folder / "bin" / "vellumo-cat");
+    fs::copy_file(VELLUMO_CAT_MODULE, moduleFolder / "vellumo-cat-png.so");
+    if (danglingLink) {
+        fs::create_directories(moduleFolder / "platforms");
+        fs::create_symlink(folder / "nowhere" / "libqoffscreen.so",
+                           moduleFolder / "platforms" / "libqoffscreen.so");
+    }
+    const auto input = folder.write("art.nfo", kDosArt);
+    const std::string cat = (folder / "bin" / "vellumo-cat").string();
+    const Run result =
+        run(cat.c_str(), {"--png", qpath(folder / "art.png"), "--font-size", "10", qpath(input)});
+    QCOMPARE(result.status, 0);
+    QCOMPARE(readPng(folder / "art.png"), viewDrawing(kDosArt, kOemCharset, 10, 1.0));
+}
+
+void PictureExportTest::absurdSizesAreCappedWithAMessage_data() {
+    QTest::addColumn<QByteArray>("art");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("cutRows");
+    QTest::newRow("too many lines") << QByteArray::fromStdString(manyLines(80, "x"))
+                                    << "lines: a picture is at most 32767 pixels tall" << true;
+    QTest::newRow("too long a line") << QByteArray::fromStdString(std::string(150, 'x'))
+                                     << "columns of the longer lines: a picture is at most "
+                                        "32767 pixels wide"
+                                     << false;
+}
+
+// At the largest font a few dozen lines, or a line of a hundred and more characters, would
+// make a picture larger than the largest: the picture holds what fits, and says so.
+void PictureExportTest::absurdSizesAreCappedWithAMessage() {
+    QFETCH(QByteArray, art);
+    QFETCH(QString, message);
+    QFETCH(bool, cutRows);
+    const TempFolder folder;
+    const auto input = folder.write("art.nfo", art.toStdString());
+    const Run result = run(VELLUMO_CAT_BINARY, {"--png", qpath(folder / "art.png"), "--font-size",
+                                                "400", qpath(input)});
+    QCOMPARE(result.status, 0);
+    QVERIFY2(result.error.startsWith("vellumo-cat: the picture shows the first ") &&
+                 result.error.contains(message) && result.error.count('\n') == 1,
+             qPrintable(result.error));
+
+    const ArtPainter art400({artFont(400), kAquaText, kNavyBackground}, 1.0);
+    const CellGrid& grid = art400.grid();
+    const QImage picture = readPng(folder / "art.png");
+    QVERIFY(!picture.isNull());
+    QVERIFY(picture.height() <= 32767 && picture.width() <= 32767);
+    if (cutRows) {
+        QCOMPARE(picture.height(), 32767 / grid.cellHeight * grid.cellHeight);
+        QVERIFY(result.error.contains(QString("first %1 lines").arg(32767 / grid.cellHeight)));
+    } else {
+        QCOMPARE(picture.width(), 32767 / grid.cellWidth * grid.cellWidth);
+    }
+}
+
+// At the largest font and four device pixels a point, a blank line and a line of full blocks
+// wider than the largest picture: the picture is the blank row and the blocks that fit, whole
+// cells up to the largest width, and the one message says that columns were left out.
+void PictureExportTest::largeCellsShowTheArtThatFits() {
+    const TempFolder folder;
+    const auto input = folder.write("art.nfo", "\r\n" + std::string(30, '\xDB') + "\r\n");
+    const Run result = run(VELLUMO_CAT_BINARY, {"--png", qpath(folder / "art.png"), "--font-size",
+                                                "400", "--scale", "4", qpath(input)});
+    QCOMPARE(result.status, 0);
+    const ArtPainter art({artFont(400), kAquaText, kNavyBackground}, 4.0);
+    const CellGrid& grid = art.grid();
+    const int columns = 32767 / grid.cellWidth;
+    QCOMPARE(result.error, QString("vellumo-cat: the picture shows the first %1 columns of the "
+                                   "longer lines: a picture is at most 32767 pixels wide (a "
+                                   "smaller --font-size fits more)\n")
+                               .arg(columns));
+
+    // A byte a pixel, past the reader's usual limit: the picture is large.
+    const int usualLimit = QImageReader::allocationLimit();
+    QImageReader::setAllocationLimit(0);
+    QImageReader reader(qpath(folder / "art.png"), "png");
+    const QImage picture = reader.read();
+    QImageReader::setAllocationLimit(usualLimit);
+    QCOMPARE(picture.format(), QImage::Format_Indexed8);
+    QCOMPARE(picture.size(), QSize(columns * grid.cellWidth, 2 * grid.cellHeight));
+    // Full blocks fill their cells to the edges: the blank row is all background, the row of
+    // blocks all text colour.
+    const QList<QRgb> colours = picture.colorTable();
+    for (int y = 0; y < picture.height(); ++y) {
+        const QRgb expected = y < grid.cellHeight ? kNavyBackground.rgb() : kAquaText.rgb();
+        const uchar* row = picture.constScanLine(y);
+        for (int x = 0; x < picture.width(); ++x) {
+            if (colours[row[x]] != expected) {
+                QFAIL(qPrintable(
+                    QString("pixel %1, %2 is %3").arg(x).arg(y).arg(colours[row[x]], 8, 16)));
+            }
+        }
+    }
+}
+
+void PictureExportTest::thumbnailHasTheRequestedSize_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("art");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<bool>("landscape");
+    QTest::addColumn<bool>("background");
+    QTest::addColumn<bool>("text");
+    const QByteArray dos = QByteArray::fromStdString(kDosArt);
+    const QByteArray tall = QByteArray::fromStdString(manyLines(500, std::string(80, '\xDB')));
+    const QByteArray wide =
+        QByteArray::fromStdString(std::string(60000, '\xDB') + "\r\n" + manyLines(40, ""));
+    QTest::newRow(".nfo 128") << "art.nfo" << dos << 128 << true << true << true;
+    QTest::newRow(".diz 256") << "file_id.diz" << dos << 256 << true << true << true;
+    QTest::newRow(".asc 512") << "art.asc" << dos << 512 << true << true << true;
+    // Only the top of tall art: about as tall as it is wide.
+    QTest::newRow("tall art") << "tall.nfo" << tall << 256 << true << false << true;
+    // Only the start of a huge line.
+    QTest::newRow("wide art") << "wide.nfo" << wide << 128 << true << true << true;
+    QTest::newRow("one character") << "x.nfo" << QByteArray("x") << 256 << false << true << true;
+    QTest::newRow("empty file") << "empty.nfo" << QByteArray() << 64 << false << true << false;
+}
+
+// The longer side is the size asked for, the aspect is the art's, in the viewer's colours.
+void PictureExportTest::thumbnailHasTheRequestedSize() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, art);
+    QFETCH(int, size);
+    QFETCH(bool, landscape);
+    QFETCH(bool, background);
+    QFETCH(bool, text);
+    const TempFolder folder;
+    const auto input = folder.write(name.toStdString(), art.toStdString());
+    const Run result = run(VELLUMO_THUMBNAILER_BINARY,
+                           {"-s", QString::number(size), qpath(input), qpath(folder / "t.png")});
+    QCOMPARE(result.error, QString());
+    QCOMPARE(result.status, 0);
+    const QImage thumbnail = readPng(folder / "t.png");
+    QVERIFY(!thumbnail.isNull());
+    QCOMPARE(landscape ? thumbnail.width() : thumbnail.height(), size);
+    QVERIFY(thumbnail.width() <= size && thumbnail.height() <= size);
+    bool seenBackground = false;
+    bool seenText = false;
+    for (int y = 0; y < thumbnail.height(); ++y) {
+        for (int x = 0; x < thumbnail.width(); ++x) {
+            const QRgb pixel = thumbnail.pixel(x, y);
+            seenBackground = seenBackground || pixel == kNavyBackground.rgb();
+            seenText = seenText || pixel == kAquaText.rgb();
+        }
+    }
+    QCOMPARE(seenBackground, background);
+    QCOMPARE(seenText, text);
+    QCOMPARE(TempFolder::read(input), art.toStdString());
+    QCOMPARE(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 2);
+}
+
+void PictureExportTest::thumbnailErrorsLeaveNoFile_data() {
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("missing input") << "missing.nfo"
+                                   << "t.png"
+                                   << "missing.nfo\". No such file or directory\n";
+    QTest::newRow("output folder missing")
+        << "art.nfo"
+        << "none/t.png"
+        << "cannot write \"none/t.png\": No such file or directory\n";
+    QTest::newRow("output is the input") << "art.nfo"
+                                         << "art.nfo"
+                                         << "would replace the file it shows";
+    QTest::newRow("size not a number") << "art.nfo"
+                                       << "t.png"
+                                       << "not 'big'";
+}
+
+void PictureExportTest::thumbnailErrorsLeaveNoFile() {
+    QFETCH(QString, input);
+    QFETCH(QString, output);
+    QFETCH(QString, error);
+    const TempFolder folder;
+    folder.write("art.nfo", kDosArt);
+    QProcess process;
+    process.setWorkingDirectory(qpath(folder.path()));
+    const QString size = QString(QTest::currentDataTag()) == "size not a number" ? "big" : "128";
+    process.start(QString::fromUtf8(VELLUMO_THUMBNAILER_BINARY), {"-s", size, input, output});
+    QVERIFY(process.waitForFinished(120000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 1);
+    const QString stderrText = QString::fromUtf8(process.readAllStandardError());
+    QVERIFY2(stderrText.startsWith("vellumo-thumbnailer: ") && stderrText.contains(error),
+             qPrintable(stderrText));
+    QCOMPARE(folder.listing(), std::string("art.nfo "));
+    QCOMPARE(TempFolder::read(folder / "art.nfo"), kDosArt);
+}
+
+QTEST_MAIN(PictureExportTest)
+#include "PictureExportTest.moc"

@@ -1,0 +1,151 @@
+// vellumo-cat --png: draws one file as a PNG picture. A module of its own, loaded by vellumo-cat
+// only when a picture is asked for, so that printing text never loads the GUI libraries.
+#include "core/settings/Settings.h"
+#include "core/document/ArtExcerpt.h"
+#include "render/ArtPicture.h"
+#include "core/options/CatOptions.h"
+#include "render/OffscreenGui.h"
+#include "vellumo-cat/PictureExportEntry.h"
+#include "core/files/ReplacingFile.h"
+#include "core/document/AvailableMemory.h"
+#include "core/document/DocumentReader.h"
+#include "render/ArtFont.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <dlfcn.h>
+#include <exception>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace vellumo;
+
+constexpr const char* kProgram = "vellumo-cat";
+
+void complain(const std::string& message) {
+    std::fprintf(stderr, "%s: %s\n", kProgram, message.c_str());
+}
+
+std::string cannotWrite(const std::string& file, const std::string& why) {
+    return "cannot write \"" + file + "\": " + why;
+}
+
+// The folder this module was loaded from.
+std::filesystem::path moduleFolder() {
+    Dl_info info{};
+    if (::dladdr(reinterpret_cast<void*>(&vellumo_cat_png), &info) == 0 ||
+        info.dli_fname == nullptr) {
+        return {};
+    }
+    return std::filesystem::path(info.dli_fname).parent_path();
+}
+
+int exportPicture(const CatOptions& options) {
+    const std::string& input = options.files.front();
+    const std::string& output = options.pngFile;
+    const Settings look;
+    const ArtPainter painter(
+        {artFont(options.fontSize), colorOfRef(look.fontColor), colorOfRef(look.backgroundColor)},
+        options.scale);
+    const CellGrid& grid = painter.grid();
+    const PictureLimits limits;
+    const CellLimits cells = cellLimits(grid, limits);
+    const std::string fewer = " (a smaller --font-size fits more)";
+    if (cells.rows == 0) {
+        const bool bySide = grid.cellWidth > limits.maxWidth || grid.cellHeight > limits.maxHeight;
+        complain("no picture: one character cell of " + std::to_string(grid.cellWidth) + " x " +
+                 std::to_string(grid.cellHeight) + " pixels does not fit, as " +
+                 (bySide
+                      ? "a picture is at most " + std::to_string(limits.maxWidth) + " x " +
+                            std::to_string(limits.maxHeight) + " pixels"
+                      : "a picture has at most " + std::to_string(limits.maxPixels) + " pixels") +
+                 " (a smaller --font-size or --scale fits)");
+        return 1;
+    }
+
+    // Only what can show is kept: the rows that fit, of each line the bytes that can fill the
+    // columns that fit, and in all the bytes that can fill the cells the picture may have (a
+    // character takes at least one byte and, but for marks that sit on another, one cell).
+    ExcerptLimits reading;
+    reading.maxLines = cells.rows;
+    reading.maxLineBytes = cells.columns * 4 + 8;
+    const auto cellPixels = static_cast<std::uint64_t>(grid.cellWidth) * grid.cellHeight;
+    // However small the cells, no more of the file is held than this: at the smallest font
+    // the cells a picture may have would call for gigabytes, which no one looks at as a picture.
+    constexpr std::uint64_t kMostBytesKept = std::uint64_t{256} << 20;
+    reading.maxKeptBytes = static_cast<std::size_t>(
+        std::min(static_cast<std::uint64_t>(limits.maxPixels) / cellPixels * 4 + cells.rows,
+                 kMostBytesKept));
+    const ArtExcerpt excerpt = readArtExcerpt(input, reading);
+    ReplacingFile png(output);
+    if (png.replaces(input)) {
+        complain("the picture would replace the file it shows: \"" + output + "\"");
+        return 1;
+    }
+    if (!png.open()) {
+        complain(cannotWrite(output, png.error()));
+        return 1;
+    }
+
+    const auto decoder = makeLineDecoder(options.charset);
+    const PictureLayout layout = fitPicture(excerpt.document, *decoder, grid, limits);
+    const auto width = static_cast<std::uint64_t>(layout.columns) * grid.cellWidth;
+    const auto height = static_cast<std::uint64_t>(layout.rows) * grid.cellHeight;
+    const std::string size = std::to_string(width) + " x " + std::to_string(height) + " pixels";
+    // The compressed picture is kept whole until it is written: seldom more than a tenth of a
+    // byte a pixel. A picture that needs more memory than there is all the same ends with the
+    // same message.
+    PngRowEncoder::File picture;
+    if (width * height <= availableMemory()) {
+        picture = drawPicture(painter, excerpt.document, *decoder, layout);
+    }
+    if (picture.empty()) {
+        complain("not enough memory for a picture of " + size);
+        return 1;
+    }
+    if (!png.commit({picture.head, picture.body})) {
+        complain(cannotWrite(output, png.error()));
+        return 1;
+    }
+
+    const bool moreLines = layout.stop != PictureLayout::Stop::None || excerpt.moreText;
+    if (moreLines) {
+        const bool byHeight = layout.stop == PictureLayout::Stop::Height ||
+                              (layout.stop == PictureLayout::Stop::None &&
+                               (layout.rows + 1) * static_cast<std::uint64_t>(grid.cellHeight) >
+                                   static_cast<std::uint64_t>(limits.maxHeight));
+        complain("the picture shows the first " + std::to_string(layout.rows) + " lines: " +
+                 (byHeight
+                      ? "a picture is at most " + std::to_string(limits.maxHeight) + " pixels tall"
+                      : "a picture has at most " + std::to_string(limits.maxPixels) + " pixels") +
+                 fewer);
+    }
+    if (layout.columnsLeftOut || excerpt.cutLines) {
+        complain("the picture shows the first " + std::to_string(layout.columns) +
+                 " columns of the longer lines: a picture is at most " +
+                 std::to_string(limits.maxWidth) + " pixels wide" + fewer);
+    }
+    return 0;
+}
+
+} // namespace
+
+__attribute__((visibility("default"))) int vellumo_cat_png(int argc, char** argv) {
+    try {
+        const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+        const CatOptions options = parseCatOptions(arguments);
+        if (options.action != CatOptions::Action::Print || options.pngFile.empty()) {
+            complain("the picture export was asked for no picture");
+            return 1;
+        }
+        const OffscreenGui gui(kProgram, moduleFolder() / "platforms");
+        OffscreenGui::exitNow(exportPicture(options));
+    } catch (const std::exception& error) {
+        complain(error.what());
+        return 1;
+    }
+}

@@ -1,0 +1,144 @@
+#include "core/options/CommandLine.h"
+#include "vellumo-cat/BufferedOutput.h"
+#include "core/options/CatOptions.h"
+#include "vellumo-cat/FontConfigWarmUp.h"
+#include "vellumo-cat/PictureExportEntry.h"
+#include "vellumo-cat/WarmHeap.h"
+#include "core/document/DocumentReader.h"
+#include "core/charsets/LineDecoder.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <dlfcn.h>
+#include <exception>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr const char* kProgram = "vellumo-cat";
+
+void writeAll(int fd, const std::string& text) {
+    vellumo::BufferedOutput output(fd, 0);
+    output.buffer() = text;
+    output.flush();
+}
+
+void complain(const std::string& message) {
+    writeAll(STDERR_FILENO, std::string(kProgram) + ": " + message + "\n");
+}
+
+// Prints one file by its lines; false when the output can take no more.
+bool printFile(const std::string& file, const vellumo::LineDecoder& decoder,
+               vellumo::BufferedOutput& output) {
+    // Read in pieces, and lines in the parts the pieces cut them into: neither the file nor a
+    // line of it is ever held whole, so memory stays the same for a line of 1 GB.
+    return vellumo::readDocumentLineParts(file, [&](std::string_view part, bool lineEnds) {
+        std::string& buffer = output.buffer();
+        decoder.appendUtf8Part(part, !lineEnds, buffer);
+        if (lineEnds) {
+            buffer.push_back('\n');
+        }
+        return output.flushIfFull();
+    });
+}
+
+// The picture export is a module installed at a fixed place beside this program (see
+// PictureExportEntry.h), loaded only for --png.
+int runPictureExport(int argc, char** argv) {
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) {
+        complain("cannot find the picture export: " + error.message());
+        return 1;
+    }
+    const std::filesystem::path module =
+        (self.parent_path() / VELLUMO_CAT_PICTURE_EXPORT).lexically_normal();
+    const std::string cannotLoad = "cannot load the picture export \"" + module.string() + "\": ";
+    // dlopen() would say "cannot open shared object file"; the plain reason reads better.
+    if (::access(module.c_str(), R_OK) != 0) {
+        complain(cannotLoad + std::strerror(errno));
+        return 1;
+    }
+    vellumo::warmHeap(1 << 20);
+    vellumo::FontConfigWarmUp fonts;
+    void* loaded = ::dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
+    const auto entry = loaded ? reinterpret_cast<vellumo::PictureExportEntry>(
+                                    ::dlsym(loaded, vellumo::kPictureExportEntry))
+                              : nullptr;
+    if (!entry) {
+        const char* why = ::dlerror();
+        complain(cannotLoad + (why ? why : "no entry point"));
+        return 1;
+    }
+    fonts.wait();
+    std::signal(SIGPIPE, SIG_DFL);
+    return entry(argc, argv);
+}
+
+int run(int argc, char** argv) {
+    const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const vellumo::CatOptions options = vellumo::parseCatOptions(arguments);
+    switch (options.action) {
+    case vellumo::CatOptions::Action::ShowHelp:
+        writeAll(STDOUT_FILENO, vellumo::catHelpText(kProgram));
+        return 0;
+    case vellumo::CatOptions::Action::ShowVersion:
+        writeAll(STDOUT_FILENO, vellumo::versionText(kProgram));
+        return 0;
+    case vellumo::CatOptions::Action::ListCharsets:
+        writeAll(STDOUT_FILENO, vellumo::catCharsetList());
+        return 0;
+    case vellumo::CatOptions::Action::Error:
+        complain(options.error + "\nTry '" + kProgram + " --help' for more information.");
+        return 1;
+    case vellumo::CatOptions::Action::Print:
+        break;
+    }
+    if (!options.pngFile.empty()) {
+        return runPictureExport(argc, argv);
+    }
+
+    const auto decoder = vellumo::makeLineDecoder(options.charset);
+    vellumo::BufferedOutput output(STDOUT_FILENO);
+    int status = 0;
+    for (const std::string& file : options.files) {
+        try {
+            if (!printFile(file, *decoder, output)) {
+                break;
+            }
+        } catch (const vellumo::OpenError& error) {
+            // What came before goes out before the message.
+            if (!output.flush()) {
+                break;
+            }
+            complain(error.what());
+            status = 1;
+        }
+    }
+    if (output.flush()) {
+        return status;
+    }
+    // A reader that went away (`| head`) wants no more; any other failure is news.
+    if (output.error() != EPIPE) {
+        complain(std::string("write error: ") + std::strerror(output.error()));
+    }
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // A closed pipe shows up as EPIPE from write() rather than as a killing signal.
+    std::signal(SIGPIPE, SIG_IGN);
+    try {
+        return run(argc, argv);
+    } catch (const std::exception& error) {
+        complain(error.what());
+        return 1;
+    }
+}

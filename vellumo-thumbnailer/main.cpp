@@ -1,0 +1,88 @@
+// vellumo-thumbnailer: PNG previews of text art for file managers, by the freedesktop.org
+// thumbnailer convention (see vellumo.thumbnailer).
+#include "core/settings/Settings.h"
+#include "core/document/ArtExcerpt.h"
+#include "render/ArtPicture.h"
+#include "render/OffscreenGui.h"
+#include "core/files/ReplacingFile.h"
+#include "render/Thumbnail.h"
+#include "core/options/ThumbnailerOptions.h"
+#include "core/charsets/LineDecoder.h"
+#include "render/ArtFont.h"
+
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <system_error>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace vellumo;
+
+constexpr const char* kProgram = "vellumo-thumbnailer";
+
+void complain(const std::string& message) {
+    std::fprintf(stderr, "%s: %s\n", kProgram, message.c_str());
+}
+
+int makeThumbnail(const ThumbnailerOptions& options) {
+    const ArtExcerpt excerpt = readArtExcerpt(options.input, thumbnailExcerptLimits());
+    ReplacingFile png(options.output);
+    if (png.replaces(options.input)) {
+        complain("the thumbnail would replace the file it shows: \"" + options.output + "\"");
+        return 1;
+    }
+    if (!png.open()) {
+        complain("cannot write \"" + options.output + "\": " + png.error());
+        return 1;
+    }
+    // The viewer's first-run look: the art as a new user sees it.
+    const Settings look;
+    const auto decoder = makeLineDecoder(look.charset);
+    const ArtStyle style{artFont(look.fontSize), colorOfRef(look.fontColor),
+                         colorOfRef(look.backgroundColor)};
+    const QImage thumbnail = drawThumbnail(excerpt.document, *decoder, style, options.size);
+    const PngRowEncoder::File picture =
+        thumbnail.isNull() ? PngRowEncoder::File{} : encodePicture(thumbnail);
+    if (picture.empty()) {
+        complain("not enough memory for the thumbnail");
+        return 1;
+    }
+    if (!png.commit({picture.head, picture.body})) {
+        complain("cannot write \"" + options.output + "\": " + png.error());
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    try {
+        const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+        const ThumbnailerOptions options = parseThumbnailerOptions(arguments);
+        switch (options.action) {
+        case ThumbnailerOptions::Action::ShowHelp:
+            std::fputs(thumbnailerHelpText(kProgram).c_str(), stdout);
+            return 0;
+        case ThumbnailerOptions::Action::ShowVersion:
+            std::printf("%s %s\n", kProgram, VELLUMO_VERSION);
+            return 0;
+        case ThumbnailerOptions::Action::Error:
+            complain(options.error + "\nTry '" + kProgram + " --help' for more information.");
+            return 1;
+        case ThumbnailerOptions::Action::Make:
+            break;
+        }
+        std::error_code error;
+        const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+        const OffscreenGui gui(kProgram, error ? std::filesystem::path()
+                                               : self.parent_path() / VELLUMO_PLATFORM_PLUGINS);
+        OffscreenGui::exitNow(makeThumbnail(options));
+    } catch (const std::exception& error) {
+        complain(error.what());
+        return 1;
+    }
+}
