@@ -1,4 +1,4 @@
-#include "app/ErrorText.h"
+#include "core/window/ErrorText.h"
 
 namespace vellumo {
 
