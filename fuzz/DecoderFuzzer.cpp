@@ -3,8 +3,8 @@
 // valid UTF-8, whole or in parts. Finding character starts and columns without decoding must
 // agree with decoding, and a stretch must be the decoded line's characters from where it starts.
 #include "FuzzCheck.h"
-#include "core/view/LineColumns.h"
 #include "core/charsets/LineDecoder.h"
+#include "core/view/LineColumns.h"
 
 #include <algorithm>
 #include <array>

@@ -143,8 +143,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     vellumo::ProfileFile(atOnce).writeStrings(values);
     vellumo::ProfileFile separately(oneByOne);
-    for (const vellumo::ProfileValue& value : values) {
-        separately.writeString(value.section, value.key, value.value);
+    for (const vellumo::ProfileValue& each : values) {
+        separately.writeString(each.section, each.key, each.value);
     }
     FUZZ_CHECK(slurp(atOnce) == slurp(oneByOne));
     return 0;

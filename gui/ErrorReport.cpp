@@ -1,7 +1,7 @@
 #include "gui/ErrorReport.h"
 
-#include "core/window/ErrorText.h"
 #include "core/settings/SettingsPath.h"
+#include "core/window/ErrorText.h"
 
 #include <QCoreApplication>
 #include <QMessageBox>

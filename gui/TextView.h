@@ -1,10 +1,10 @@
 #pragma once
 
-#include "core/settings/Settings.h"
 #include "core/charsets/Charset.h"
-#include "core/document/Document.h"
-#include "core/view/LineColumns.h"
 #include "core/charsets/LineDecoder.h"
+#include "core/document/Document.h"
+#include "core/settings/Settings.h"
+#include "core/view/LineColumns.h"
 #include "render/ArtPainter.h"
 
 #include <QBasicTimer>

@@ -1,20 +1,20 @@
 #include "gui/TfmMain.h"
 
-#include "gui/about/TfmAbout.h"
+#include "core/document/DocumentReader.h"
+#include "core/settings/ProfileFile.h"
+#include "core/settings/Settings.h"
+#include "core/window/Mnemonics.h"
+#include "core/window/ScreenSnap.h"
 #include "gui/ColorConversion.h"
 #include "gui/CustomColors.h"
 #include "gui/ErrorReport.h"
 #include "gui/InputPreview.h"
 #include "gui/MenuIcon.h"
 #include "gui/MenuStyle.h"
-#include "core/window/Mnemonics.h"
-#include "core/settings/ProfileFile.h"
-#include "core/window/ScreenSnap.h"
-#include "core/settings/Settings.h"
+#include "gui/RegisterShellExtensionsCommand.h"
 #include "gui/TextView.h"
 #include "gui/WorkArea.h"
-#include "core/document/DocumentReader.h"
-#include "gui/RegisterShellExtensionsCommand.h"
+#include "gui/about/TfmAbout.h"
 
 #include <QAction>
 #include <QActionGroup>

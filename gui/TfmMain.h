@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/charsets/Charset.h"
 #include "core/settings/Settings.h"
 #include "core/window/WheelAccumulator.h"
-#include "core/charsets/Charset.h"
 
 #include <QFont>
 #include <QMainWindow>

@@ -21,8 +21,9 @@ QString artFallbackFamily() {
 
 QFont artDeviceFont(const QFont& font, qreal devicePixelRatio) {
     QFont result = font;
-    if (!QFontDatabase::families().contains(font.family()))
+    if (!QFontDatabase::families().contains(font.family())) {
         result.setFamily(kFallbackFamily);
+    }
     qreal logicalPixels = font.pixelSize();
     if (logicalPixels <= 0) {
         const QScreen* screen = QGuiApplication::primaryScreen();

@@ -52,8 +52,9 @@ struct ArtPainter::Resources {
 
     GlyphBatch& batch(std::size_t font, bool inverted) {
         const std::size_t slot = font * 2 + (inverted ? 1 : 0);
-        if (batches.size() <= slot)
+        if (batches.size() <= slot) {
             batches.resize(slot + 1);
+        }
         return batches[slot];
     }
 };
@@ -73,8 +74,9 @@ ArtPainter::ArtPainter(ArtStyle style, qreal devicePixelRatio) : style_(std::mov
 void ArtPainter::paint(QPainter& painter, const QRect& exposed, const LineSource& lines,
                        std::size_t lineCount, std::size_t firstLine, std::size_t firstColumn,
                        const TextSelection& selection) const {
-    if (exposed.isEmpty())
+    if (exposed.isEmpty()) {
         return;
+    }
     painter.fillRect(exposed, style_.background);
 
     // From here on everything is in device pixels with the grid's origin on a whole pixel, so
@@ -128,8 +130,9 @@ void ArtPainter::paint(QPainter& painter, const QRect& exposed, const LineSource
         const DecodedLine& line = lines(lineIndex);
         const std::size_t count = std::min(
             line.text.size(), line.column.empty() ? std::size_t{0} : line.column.size() - 1);
-        if (count == 0)
+        if (count == 0) {
             continue;
+        }
 
         // The selected bytes of this line: [selFrom, selTo).
         std::uint64_t selFrom = 0, selTo = 0;
@@ -151,8 +154,9 @@ void ArtPainter::paint(QPainter& painter, const QRect& exposed, const LineSource
                                                line.column.begin() + 1 + count, textColBegin);
         std::size_t i = static_cast<std::size_t>(firstEnd - (line.column.begin() + 1));
         // A combining mark sits on the character before it: start there so it is drawn too.
-        while (i > 0 && i < count && line.column[i] == line.column[i + 1])
+        while (i > 0 && i < count && line.column[i] == line.column[i + 1]) {
             --i;
+        }
 
         QRect baseCell;
         bool baseInverted = false;
@@ -160,8 +164,9 @@ void ArtPainter::paint(QPainter& painter, const QRect& exposed, const LineSource
         for (; i < count; ++i) {
             // Past the exposed columns only the marks on the last character drawn remain.
             if (line.column[i] >= textColEnd &&
-                (line.column[i + 1] != line.column[i] || baseCell.isNull()))
+                (line.column[i + 1] != line.column[i] || baseCell.isNull())) {
                 break;
+            }
             const char32_t c = line.text[i];
             const std::uint64_t column = line.column[i];
             const std::uint64_t span =
@@ -184,16 +189,19 @@ void ArtPainter::paint(QPainter& painter, const QRect& exposed, const LineSource
                              static_cast<int>(ch));
                 baseCell = cell;
                 baseInverted = inverted;
-                if (inverted)
+                if (inverted) {
                     painter.fillRect(cell, fg);
+                }
             } else {
                 // Zero width: drawn over the character it belongs to, in that one's colours.
-                if (baseCell.isNull())
+                if (baseCell.isNull()) {
                     continue;
+                }
                 cell = baseCell;
             }
-            if (c == U'\t' || isInvisible(c))
+            if (c == U'\t' || isInvisible(c)) {
                 continue;
+            }
             const bool drawInverted = span > 0 ? inverted : baseInverted;
             if (isDrawnAsShape(c)) {
                 QRect shape = cell;
@@ -204,13 +212,15 @@ void ArtPainter::paint(QPainter& painter, const QRect& exposed, const LineSource
                     while (end < count && line.text[end] == c &&
                            line.column[end + 1] - line.column[end] == span &&
                            (anySelection && selected(end)) == inverted &&
-                           line.column[end] < textColEnd)
+                           line.column[end] < textColEnd) {
                         ++end;
+                    }
                     if (end > i + 1) {
                         const int cells = static_cast<int>(end - i);
                         shape.setWidth(cell.width() * cells);
-                        if (inverted)
+                        if (inverted) {
                             painter.fillRect(shape, fg);
+                        }
                         // Marks after the run sit on its last character.
                         baseCell.translate(cell.width() * (cells - 1), 0);
                         i = end - 1;
@@ -221,8 +231,9 @@ void ArtPainter::paint(QPainter& painter, const QRect& exposed, const LineSource
                 continue;
             }
             const GlyphCache::Glyph& glyph = res.glyphs.glyph(c);
-            if (glyph.blank)
+            if (glyph.blank) {
                 continue;
+            }
             // Centred in its cells, so a face whose advance is not the cell's whole pixels
             // spreads the difference evenly and a fallback face's glyph stays over its own
             // cells; on a whole pixel, so the same character looks the same in every column.
@@ -247,8 +258,9 @@ void ArtPainter::paint(QPainter& painter, const QRect& exposed, const LineSource
     QGlyphRun run;
     for (std::size_t slot = 0; slot < res.batches.size(); ++slot) {
         GlyphBatch& batch = res.batches[slot];
-        if (batch.indexes.isEmpty())
+        if (batch.indexes.isEmpty()) {
             continue;
+        }
         run.setRawFont(res.glyphs.font(slot / 2));
         run.setGlyphIndexes(batch.indexes);
         run.setPositions(batch.positions);
@@ -273,13 +285,15 @@ QImage ArtPainter::renderImage(const LineSource& lines, std::size_t lineCount,
                                std::size_t firstColumn, const TextSelection& selection) const {
     const long long wide = static_cast<long long>(std::max(0, columns)) * grid_.cellWidth;
     const long long high = static_cast<long long>(std::max(0, rows)) * grid_.cellHeight;
-    if (wide > std::numeric_limits<int>::max() || high > std::numeric_limits<int>::max())
+    if (wide > std::numeric_limits<int>::max() || high > std::numeric_limits<int>::max()) {
         return QImage(); // no picture that large can be made; the caller gets a null image
+    }
     const int width = static_cast<int>(wide);
     const int height = static_cast<int>(high);
     QImage image(width, height, QImage::Format_RGB32);
-    if (!image.isNull())
+    if (!image.isNull()) {
         renderInto(image, lines, lineCount, firstLine, firstColumn, selection);
+    }
     return image;
 }
 

@@ -59,8 +59,8 @@ PngRowEncoder::File encodeBands(int width, int height, int bands, const PictureB
         QImage pixels;
         bool fits = true;
         for (int i = 0; i < bands && fits; ++i) {
-            const int height = band(i, pixels);
-            fits = height > 0 && giveIndexed(pixels, height, table, encoder);
+            const int rows = band(i, pixels);
+            fits = rows > 0 && giveIndexed(pixels, rows, table, encoder);
         }
         if (fits) {
             return encoder.finish(table.colours());
@@ -71,11 +71,11 @@ PngRowEncoder::File encodeBands(int width, int height, int bands, const PictureB
     PngRowEncoder encoder(w, h, PngRowEncoder::Pixels::Rgb24);
     QImage pixels;
     for (int i = 0; i < bands; ++i) {
-        const int height = band(i, pixels);
-        if (height <= 0) {
+        const int rows = band(i, pixels);
+        if (rows <= 0) {
             return {};
         }
-        giveRgb(pixels, height, encoder);
+        giveRgb(pixels, rows, encoder);
     }
     return encoder.finish({});
 }

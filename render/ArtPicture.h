@@ -1,8 +1,8 @@
 #pragma once
 
-#include "png/PngRowEncoder.h"
-#include "core/document/Document.h"
 #include "core/charsets/LineDecoder.h"
+#include "core/document/Document.h"
+#include "png/PngRowEncoder.h"
 #include "render/ArtPainter.h"
 
 #include <QImage>

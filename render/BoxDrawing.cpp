@@ -159,8 +159,9 @@ public:
     // x, y, width, height relative to the cell; clipped to it.
     void fill(int x, int y, int width, int height) {
         const QRect r = QRect(cell_.x() + x, cell_.y() + y, width, height) & cell_;
-        if (!r.isEmpty())
+        if (!r.isEmpty()) {
             painter_.fillRect(r, colour_);
+        }
     }
     void fillSpan(int x0, int x1, int y0, int y1) { fill(x0, y0, x1 - x0, y1 - y0); }
 
@@ -175,10 +176,12 @@ private:
 // towards the middle and inner edges keep off the cell's ends, so that even in a tiny cell a
 // one-eighth block shows and a seven-eighths block leaves its complement room.
 int eighth(int size, int n) {
-    if (n <= 0)
+    if (n <= 0) {
         return 0;
-    if (n >= 8)
+    }
+    if (n >= 8) {
         return size;
+    }
     const int whole = size * n / 8;
     const int rest = size * n % 8;
     const int edge = whole + ((rest > 4 || (rest == 4 && n < 4)) ? 1 : 0);
@@ -204,12 +207,14 @@ void drawDashes(Strokes& out, const LineMetrics& m, bool horizontal, int thickne
     for (int i = 0; i < n; ++i) {
         const int start = (length * i) / n + gap / 2;
         const int end = (length * (i + 1)) / n - (gap - gap / 2);
-        if (end <= start)
+        if (end <= start) {
             continue;
-        if (horizontal)
+        }
+        if (horizontal) {
             out.fillSpan(start, end, across, across + thickness);
-        else
+        } else {
             out.fillSpan(across, across + thickness, start, end);
+        }
     }
 }
 
@@ -335,11 +340,13 @@ void drawDiagonals(QPainter& painter, const QRect& cell, const LineMetrics& m, c
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setPen(QPen(colour, m.light, Qt::SolidLine, Qt::FlatCap));
     const QPointF step(m.w, m.h);
-    if (s.dx & 1) // "/" from lower left to upper right
+    if (s.dx & 1) { // "/" from lower left to upper right
         painter.drawLine(QPointF(0, m.h) - QPointF(step.x(), -step.y()),
                          QPointF(m.w, 0) + QPointF(step.x(), -step.y()));
-    if (s.dx & 2) // "\" from upper left to lower right
+    }
+    if (s.dx & 2) { // "\" from upper left to lower right
         painter.drawLine(QPointF(0, 0) - step, QPointF(m.w, m.h) + step);
+    }
     painter.restore();
 }
 
@@ -385,14 +392,18 @@ void drawBlock(QPainter& painter, const BlockShape& s, const QRect& cell, const 
         return;
     case BlockKind::Quadrants: {
         const int mx = eighth(w, 4), my = eighth(h, 4);
-        if (s.a & 1)
+        if (s.a & 1) {
             out.fillSpan(0, mx, 0, my);
-        if (s.a & 2)
+        }
+        if (s.a & 2) {
             out.fillSpan(mx, w, 0, my);
-        if (s.a & 4)
+        }
+        if (s.a & 4) {
             out.fillSpan(0, mx, my, h);
-        if (s.a & 8)
+        }
+        if (s.a & 8) {
             out.fillSpan(mx, w, my, h);
+        }
         return;
     }
     case BlockKind::Shade:
@@ -419,8 +430,9 @@ bool isDrawnAsShape(char32_t ch) {
 }
 
 bool tilesAcross(char32_t ch) {
-    if (ch < kFirstBlock || ch > kLastBlock)
+    if (ch < kFirstBlock || ch > kLastBlock) {
         return false;
+    }
     const BlockShape& s = kBlocks[ch - kFirstBlock];
     return s.kind == BlockKind::Shade || (s.kind == BlockKind::Eighths && s.a == 0 && s.c == 8);
 }
@@ -432,12 +444,14 @@ void drawShape(QPainter& painter, char32_t ch, const QRect& cell, const QColor& 
 
 void drawShape(QPainter& painter, char32_t ch, const QRect& cell, const QColor& foreground,
                const QColor& background, int unitWidth) {
-    if (!isDrawnAsShape(ch) || cell.isEmpty())
+    if (!isDrawnAsShape(ch) || cell.isEmpty()) {
         return;
-    if (ch >= kFirstBlock)
+    }
+    if (ch >= kFirstBlock) {
         drawBlock(painter, kBlocks[ch - kFirstBlock], cell, foreground, background);
-    else
+    } else {
         drawLine(painter, kLines[ch - kFirstLine], cell, foreground, unitWidth);
+    }
 }
 
 } // namespace vellumo

@@ -35,8 +35,9 @@ const GlyphCache::Glyph& GlyphCache::load(char32_t ch) {
         return kNothing;
     }
     auto& page = pages_[ch >> kPageBits];
-    if (!page)
+    if (!page) {
         page = std::make_unique<Page>();
+    }
     Entry& entry = (*page)[ch & kPageMask];
     entry.glyph = find(ch);
     entry.loaded = true;
@@ -47,14 +48,16 @@ GlyphCache::Glyph GlyphCache::find(char32_t ch) {
     const QString text = toQString(ch);
     for (std::size_t i = 0; i < 2; ++i) {
         const QRawFont& raw = fonts_[i];
-        if (!raw.isValid() || !raw.supportsCharacter(static_cast<uint>(ch)))
+        if (!raw.isValid() || !raw.supportsCharacter(static_cast<uint>(ch))) {
             continue;
+        }
         quint32 index = 0;
         int count = 1;
         if (raw.glyphIndexesForChars(text.constData(), static_cast<int>(text.size()), &index,
                                      &count) &&
-            count == 1 && index != 0)
+            count == 1 && index != 0) {
             return fromFont(i, index);
+        }
     }
 
     // Neither face has it: let the font system pick one that does, as it would for any text.
@@ -65,8 +68,9 @@ GlyphCache::Glyph GlyphCache::find(char32_t ch) {
     const QList<QGlyphRun> runs = layout.glyphRuns();
     for (const QGlyphRun& run : runs) {
         const QList<quint32> indexes = run.glyphIndexes();
-        if (indexes.size() == 1 && indexes.front() != 0 && run.rawFont().isValid())
+        if (indexes.size() == 1 && indexes.front() != 0 && run.rawFont().isValid()) {
             return fromFont(addFont(run.rawFont()), indexes.front());
+        }
     }
 
     // No face has it: the art face's "missing" glyph at least shows that something is there.
@@ -76,13 +80,15 @@ GlyphCache::Glyph GlyphCache::find(char32_t ch) {
 GlyphCache::Glyph GlyphCache::fromFont(std::size_t font, quint32 index) const {
     Glyph glyph;
     const QRawFont& raw = fonts_[font];
-    if (!raw.isValid())
+    if (!raw.isValid()) {
         return glyph;
+    }
     glyph.index = index;
     glyph.font = static_cast<std::uint16_t>(font);
     QPointF advance;
-    if (raw.advancesForGlyphIndexes(&index, &advance, 1, QRawFont::SeparateAdvances))
+    if (raw.advancesForGlyphIndexes(&index, &advance, 1, QRawFont::SeparateAdvances)) {
         glyph.advance = static_cast<float>(advance.x());
+    }
     const QRectF ink = raw.boundingRect(index);
     glyph.blank = ink.isEmpty();
     glyph.inkLeft = static_cast<float>(ink.left());
@@ -93,11 +99,14 @@ GlyphCache::Glyph GlyphCache::fromFont(std::size_t font, quint32 index) const {
 }
 
 std::size_t GlyphCache::addFont(const QRawFont& font) {
-    for (std::size_t i = 0; i < fonts_.size(); ++i)
-        if (fonts_[i] == font)
+    for (std::size_t i = 0; i < fonts_.size(); ++i) {
+        if (fonts_[i] == font) {
             return i;
-    if (fonts_.size() > 0xFFFF)
+        }
+    }
+    if (fonts_.size() > 0xFFFF) {
         return 0; // more faces than any text needs; keep the index in range
+    }
     fonts_.push_back(font);
     return fonts_.size() - 1;
 }

@@ -34,8 +34,9 @@ public:
         const char32_t page = ch >> kPageBits;
         if (page < pages_.size() && pages_[page]) {
             const Entry& entry = (*pages_[page])[ch & kPageMask];
-            if (entry.loaded)
+            if (entry.loaded) {
                 return entry.glyph;
+            }
         }
         return load(ch);
     }

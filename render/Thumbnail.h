@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/charsets/LineDecoder.h"
 #include "core/document/ArtExcerpt.h"
 #include "core/document/Document.h"
-#include "core/charsets/LineDecoder.h"
 #include "render/ArtPainter.h"
 
 #include <QImage>

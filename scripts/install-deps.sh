@@ -8,7 +8,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libgl-dev
     libicu-dev zlib1g-dev libgtest-dev libgmock-dev
     fonts-dejavu-core fonts-dejavu-extra
-    clang libclang-rt-14-dev
+    clang clang-format libclang-rt-14-dev
     xvfb xauth xdotool x11-utils imagemagick
     xdg-utils shared-mime-info desktop-file-utils appstream libglib2.0-bin libfile-mimeinfo-perl
 )

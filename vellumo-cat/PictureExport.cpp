@@ -1,15 +1,15 @@
 // vellumo-cat --png: draws one file as a PNG picture. A module of its own, loaded by vellumo-cat
 // only when a picture is asked for, so that printing text never loads the GUI libraries.
-#include "core/settings/Settings.h"
 #include "core/document/ArtExcerpt.h"
-#include "render/ArtPicture.h"
-#include "core/options/CatOptions.h"
-#include "render/OffscreenGui.h"
-#include "vellumo-cat/PictureExportEntry.h"
-#include "core/files/ReplacingFile.h"
 #include "core/document/AvailableMemory.h"
 #include "core/document/DocumentReader.h"
+#include "core/files/ReplacingFile.h"
+#include "core/options/CatOptions.h"
+#include "core/settings/Settings.h"
 #include "render/ArtFont.h"
+#include "render/ArtPicture.h"
+#include "render/OffscreenGui.h"
+#include "vellumo-cat/PictureExportEntry.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,11 +1,11 @@
+#include "core/charsets/LineDecoder.h"
+#include "core/document/DocumentReader.h"
+#include "core/options/CatOptions.h"
 #include "core/options/CommandLine.h"
 #include "vellumo-cat/BufferedOutput.h"
-#include "core/options/CatOptions.h"
 #include "vellumo-cat/FontConfigWarmUp.h"
 #include "vellumo-cat/PictureExportEntry.h"
 #include "vellumo-cat/WarmHeap.h"
-#include "core/document/DocumentReader.h"
-#include "core/charsets/LineDecoder.h"
 
 #include <cerrno>
 #include <csignal>

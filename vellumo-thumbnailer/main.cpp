@@ -1,20 +1,20 @@
 // vellumo-thumbnailer: PNG previews of text art for file managers, by the freedesktop.org
 // thumbnailer convention (see vellumo.thumbnailer).
-#include "core/settings/Settings.h"
+#include "core/charsets/LineDecoder.h"
 #include "core/document/ArtExcerpt.h"
+#include "core/files/ReplacingFile.h"
+#include "core/options/ThumbnailerOptions.h"
+#include "core/settings/Settings.h"
+#include "render/ArtFont.h"
 #include "render/ArtPicture.h"
 #include "render/OffscreenGui.h"
-#include "core/files/ReplacingFile.h"
 #include "render/Thumbnail.h"
-#include "core/options/ThumbnailerOptions.h"
-#include "core/charsets/LineDecoder.h"
-#include "render/ArtFont.h"
 
 #include <cstdio>
 #include <exception>
 #include <filesystem>
-#include <system_error>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace {

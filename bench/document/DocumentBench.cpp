@@ -4,8 +4,8 @@
 //   vellumo-bench-document                 all of it, on a generated file in the temp folder
 //   vellumo-bench-document --generate FILE [MB]   only writes a CP437 art file (default 100 MB)
 //   vellumo-bench-document --read FILE     only times reading FILE
-#include "core/document/DocumentReader.h"
 #include "core/charsets/LineDecoder.h"
+#include "core/document/DocumentReader.h"
 
 #include <algorithm>
 #include <chrono>

@@ -6,9 +6,9 @@
 //                                               (at once, on two threads) the picture of FILE
 //                                               in this process, best of five
 #include "core/document/ArtExcerpt.h"
+#include "render/ArtFont.h"
 #include "render/ArtPicture.h"
 #include "render/OffscreenGui.h"
-#include "render/ArtFont.h"
 
 #include <algorithm>
 #include <chrono>

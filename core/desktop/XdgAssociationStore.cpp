@@ -1,9 +1,9 @@
 #include "core/desktop/XdgAssociationStore.h"
 
-#include "core/files/ConfigFileIo.h"
 #include "core/desktop/DesktopEntryExec.h"
 #include "core/desktop/ExternalProgram.h"
 #include "core/desktop/MimeAppsList.h"
+#include "core/files/ConfigFileIo.h"
 
 #include <algorithm>
 #include <cctype>

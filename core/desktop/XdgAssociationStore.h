@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/desktop/AssociationStore.h"
-#include "core/files/RevertibleFileChanges.h"
 #include "core/desktop/XdgFolders.h"
+#include "core/files/RevertibleFileChanges.h"
 
 #include <filesystem>
 #include <functional>

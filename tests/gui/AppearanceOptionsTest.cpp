@@ -1,6 +1,6 @@
 #include "WindowTestSupport.h"
-#include "gui/ColorConversion.h"
 #include "core/settings/ProfileFile.h"
+#include "gui/ColorConversion.h"
 #include "gui/TextView.h"
 #include "gui/TfmMain.h"
 #include "render/ArtFont.h"

@@ -1,7 +1,7 @@
 #include "gui/RegisterShellExtensionsCommand.h"
 
-#include "support/RecordingStore.h"
 #include "core/desktop/FileTypeRegistration.h"
+#include "support/RecordingStore.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -24,7 +24,8 @@ void whenAsked(const Answer& answer) {
     timer->setInterval(10);
     QObject::connect(timer, &QTimer::timeout, timer, [timer, answer] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box == nullptr || box->objectName() != vellumo::kRegisterQuestionObjectName) {
+        if (box == nullptr ||
+            box->objectName() != QLatin1String(vellumo::kRegisterQuestionObjectName)) {
             return;
         }
         timer->stop();

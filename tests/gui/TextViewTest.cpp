@@ -11,6 +11,8 @@
 #include <fstream>
 #include <string>
 
+using namespace Qt::StringLiterals;
+
 using vellumo::Document;
 using vellumo::TextView;
 using Step = vellumo::TextView::ScrollStep;
@@ -380,7 +382,7 @@ void TextViewTest::longLineCostsNoMoreThanItsBytes() {
     QVERIFY(!view.grab().isNull());
     QTest::keyClick(&view, Qt::Key_End);
     QVERIFY(!view.grab().isNull());
-    QVERIFY2(growth() < kLineBytes / 4, qPrintable(QString::number(growth()) + " bytes more"));
+    QVERIFY2(growth() < kLineBytes / 4, qPrintable(QString::number(growth()) + u" bytes more"_s));
     QCOMPARE(view.caret().index, kLineBytes);
     QVERIFY(view.leftColumn() > kLineBytes / 2);
     QTest::keyClick(&view, Qt::Key_Left, Qt::ShiftModifier);
@@ -392,7 +394,7 @@ void TextViewTest::longLineCostsNoMoreThanItsBytes() {
     QTest::keyClick(&view, Qt::Key_Home);
     QVERIFY(!view.grab().isNull());
     QCOMPARE(view.leftColumn(), std::size_t{0});
-    QVERIFY2(growth() < kLineBytes / 4, qPrintable(QString::number(growth()) + " bytes more"));
+    QVERIFY2(growth() < kLineBytes / 4, qPrintable(QString::number(growth()) + u" bytes more"_s));
 }
 
 // A letter under a hundred thousand vowel marks is one cell: drawn with a few of them, passed by

@@ -21,6 +21,8 @@
 #include <set>
 #include <sys/stat.h>
 
+using namespace Qt::StringLiterals;
+
 using vellumo::TextView;
 using vellumo::TfmMain;
 using vellumo::test::Folder;
@@ -334,7 +336,7 @@ void TfmMainTest::openCommand() {
     QCOMPARE(report.count(), reports);
     if (opens) {
         QCOMPARE(window->statusText(), chosen);
-        QCOMPARE(window->Memo->document().lineCount(), std::size_t(choice == "empty" ? 0 : 2));
+        QCOMPARE(window->Memo->document().lineCount(), std::size_t(choice == u"empty"_s ? 0 : 2));
         QCOMPARE(window->Memo->topLine(), std::size_t{0});
     } else {
         QCOMPARE(window->statusText(), before);
@@ -393,8 +395,8 @@ void TfmMainTest::openDialogSettings() {
         for (int i = 0; i < combo->count(); ++i) {
             shown << combo->itemText(i);
         }
-        QCOMPARE(shown, (QStringList{QStringLiteral("NFO, DIZ, ASC files (*.nfo, *.diz, *.asc)"),
-                                     QStringLiteral("All files (*.*)")}));
+        QCOMPARE(shown, (QStringList{u"NFO, DIZ, ASC files (*.nfo, *.diz, *.asc)"_s,
+                                     u"All files (*.*)"_s}));
         QCOMPARE(combo->currentIndex(), 0);
 
         // The first filter lists the three kinds whatever the case of their names, and hidden
@@ -572,31 +574,34 @@ void TfmMainTest::menus_data() {
     QTest::addColumn<QStringList>("entries");
     QTest::addColumn<QStringList>("names");
 
-    QTest::newRow("File") << "mnuFile"
-                          << "File" << QStringList{"Open", "-", "Associations", "-", "Exit"}
-                          << QStringList{"mnuOpen", "mnuSeparator1", "", "mnuSeparator2",
-                                         "mnuExit"};
-    QTest::newRow("Associations") << "mnuAssociate"
-                                  << "Associations" << QStringList{"Register Shell Extensions"}
-                                  << QStringList{"mnuShellExt"};
+    QTest::newRow("File") << "mnuFile" << u"File"_s
+                          << QStringList{u"Open"_s, u"-"_s, u"Associations"_s, u"-"_s, u"Exit"_s}
+                          << QStringList{u"mnuOpen"_s, u"mnuSeparator1"_s, u""_s,
+                                         u"mnuSeparator2"_s, u"mnuExit"_s};
+    QTest::newRow("Associations") << "mnuAssociate" << u"Associations"_s
+                                  << QStringList{u"Register Shell Extensions"_s}
+                                  << QStringList{u"mnuShellExt"_s};
     QTest::newRow("Charset")
         << "mnuCharset"
-        << "Charset" << QStringList{"OEM (DOS)", "-",           "ANSI",          "Shift JIS",
-                                    "Hangeul",   "GB 2312",     "Chinese Big 5", "Hebrew",
-                                    "Arabic",    "Greek",       "Turkish",       "Vietnamese",
-                                    "Thai",      "East Europe", "Russian",       "Mac",
-                                    "Baltic"}
-        << QStringList{"mnuOEM",     "Separator3",     "mnuANSI",   "mnuSHIFTJIS",   "mnuHANGEUL",
-                       "mnuGB2312",  "mnuCHINESEBIG5", "mnuHEBREW", "mnuARABIC",     "mnuGREEK",
-                       "mnuTURKISH", "mnuVIETNAMESE",  "mnuTHAI",   "mnuEASTEUROPE", "mnuRUSSIAN",
-                       "mnuMAC",     "mnuBALTIC"};
+        << "Charset"
+        << QStringList{u"OEM (DOS)"_s, u"-"_s,           u"ANSI"_s,          u"Shift JIS"_s,
+                       u"Hangeul"_s,   u"GB 2312"_s,     u"Chinese Big 5"_s, u"Hebrew"_s,
+                       u"Arabic"_s,    u"Greek"_s,       u"Turkish"_s,       u"Vietnamese"_s,
+                       u"Thai"_s,      u"East Europe"_s, u"Russian"_s,       u"Mac"_s,
+                       u"Baltic"_s}
+        << QStringList{u"mnuOEM"_s,     u"Separator3"_s,    u"mnuANSI"_s,        u"mnuSHIFTJIS"_s,
+                       u"mnuHANGEUL"_s, u"mnuGB2312"_s,     u"mnuCHINESEBIG5"_s, u"mnuHEBREW"_s,
+                       u"mnuARABIC"_s,  u"mnuGREEK"_s,      u"mnuTURKISH"_s,     u"mnuVIETNAMESE"_s,
+                       u"mnuTHAI"_s,    u"mnuEASTEUROPE"_s, u"mnuRUSSIAN"_s,     u"mnuMAC"_s,
+                       u"mnuBALTIC"_s};
     QTest::newRow("Options") << "mnuColor"
                              << "Options"
-                             << QStringList{"Font Size", "Font Color", "-", "Background Color"}
-                             << QStringList{"nmuFontSize", "mnuFontColor", "mnuOptionsSeparator",
-                                            "mnuBGColor"};
-    QTest::newRow("About") << "mnuAbout"
-                           << "About" << QStringList{"Vellumo"} << QStringList{"mnuVellumo"};
+                             << QStringList{u"Font Size"_s, u"Font Color"_s, u"-"_s,
+                                            u"Background Color"_s}
+                             << QStringList{u"nmuFontSize"_s, u"mnuFontColor"_s,
+                                            u"mnuOptionsSeparator"_s, u"mnuBGColor"_s};
+    QTest::newRow("About") << "mnuAbout" << u"About"_s << QStringList{u"Vellumo"_s}
+                           << QStringList{u"mnuVellumo"_s};
 }
 
 void TfmMainTest::menus() {
@@ -618,7 +623,7 @@ void TfmMainTest::menus() {
     QCOMPARE(actual, names);
     QCOMPARE(window->mnuExit->text(), QStringLiteral("E&xit"));
     QCOMPARE(plainCaptions(window->menuBar()->actions()),
-             (QStringList{"File", "Charset", "Options", "About"}));
+             (QStringList{u"File"_s, u"Charset"_s, u"Options"_s, u"About"_s}));
 }
 
 void TfmMainTest::mnemonicsReachEveryEntry() {
@@ -632,9 +637,9 @@ void TfmMainTest::mnemonicsReachEveryEntry() {
                     continue;
                 }
                 const QKeySequence mnemonic = QKeySequence::mnemonic(action->text());
-                QVERIFY2(!mnemonic.isEmpty(), qPrintable(where + ": " + action->text()));
+                QVERIFY2(!mnemonic.isEmpty(), qPrintable(where + u": "_s + action->text()));
                 QVERIFY2(seen.insert(mnemonic.toString()).second,
-                         qPrintable(where + ": " + action->text()));
+                         qPrintable(where + u": "_s + action->text()));
                 if (action->menu()) {
                     check(action->menu()->actions(), action->text());
                 }

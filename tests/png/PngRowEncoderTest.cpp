@@ -190,7 +190,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // More compressed bytes than one IDAT chunk takes.
                       PictureCase{"ManyChunks", 2000, 300, PngRowEncoder::Pixels::Rgb24, 16, 2},
                       PictureCase{"RgbRowByRow", 3, 4, PngRowEncoder::Pixels::Rgb24, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 // A file that would not be a whole picture is not made.
 TEST(PngRowEncoder, MissingRowsMakeNoFile) {

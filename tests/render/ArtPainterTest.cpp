@@ -10,6 +10,8 @@
 #include <QtTest>
 #include <limits>
 
+using namespace Qt::StringLiterals;
+
 using namespace vellumo;
 using namespace vellumo::test;
 
@@ -35,22 +37,28 @@ void addSizeColumns() {
     QTest::addColumn<qreal>("ratio");
 }
 template <typename AddRest> void forEachSize(const char* name, AddRest addRest) {
-    for (int points = 6; points <= 20; ++points)
-        for (qreal ratio : {1.0, 2.0})
+    for (int points = 6; points <= 20; ++points) {
+        for (qreal ratio : {1.0, 2.0}) {
             addRest(QTest::addRow("%s %dpt x%g", name, points, ratio) << points << ratio);
+        }
+    }
 }
 
 // The rows (y) a column of pixels has in the text colour, or the columns (x) a row has.
 std::vector<int> inkAcross(const QImage& image, int at, bool alongX, const QRect& area) {
     std::vector<int> ink;
     if (alongX) {
-        for (int y = area.top(); y <= area.bottom(); ++y)
-            if (isText(image.pixel(at, y)))
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            if (isText(image.pixel(at, y))) {
                 ink.push_back(y);
+            }
+        }
     } else {
-        for (int x = area.left(); x <= area.right(); ++x)
-            if (isText(image.pixel(x, at)))
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (isText(image.pixel(x, at))) {
                 ink.push_back(x);
+            }
+        }
     }
     return ink;
 }
@@ -58,8 +66,9 @@ std::vector<int> inkAcross(const QImage& image, int at, bool alongX, const QRect
 // Number of separate stretches in a sorted list of positions.
 int stretches(const std::vector<int>& positions) {
     int n = 0;
-    for (std::size_t i = 0; i < positions.size(); ++i)
+    for (std::size_t i = 0; i < positions.size(); ++i) {
         n += (i == 0 || positions[i] != positions[i - 1] + 1);
+    }
     return n;
 }
 
@@ -114,8 +123,9 @@ void ArtPainterTest::artFontIsAFixedPitchFaceWithTheDosGlyphs() {
     const QFontMetricsF metrics(font);
     QCOMPARE(metrics.horizontalAdvance(QLatin1Char('i')),
              metrics.horizontalAdvance(QLatin1Char('W')));
-    for (char32_t ch : {U'☺', U'♥', U'Ç', U'ƒ', U'α', U'≡', U'⌂'})
+    for (char32_t ch : {U'☺', U'♥', U'Ç', U'ƒ', U'α', U'≡', U'⌂'}) {
         QVERIFY(metrics.inFontUcs4(ch));
+    }
 }
 
 void ArtPainterTest::unknownFamilyDrawsInTheFallbackFace() {
@@ -161,17 +171,21 @@ void ArtPainterTest::gridComesFromTheFontMetrics() {
     const QRect blockRow = cellRect(painter, 1, 0, 80);
     QCOMPARE(countPixels(image, blockRow, kText.rgb()), blockRow.width() * blockRow.height());
     int lastInk = -1;
-    for (int y = letterRow.top(); y <= letterRow.bottom(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (!isBackground(image.pixel(x, y)))
+    for (int y = letterRow.top(); y <= letterRow.bottom(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (!isBackground(image.pixel(x, y))) {
                 lastInk = std::max(lastInk, x);
+            }
+        }
+    }
     QVERIFY2(lastInk >= 79 * grid.cellWidth && lastInk < 80 * grid.cellWidth,
              qPrintable(QString::number(lastInk)));
 
     // Every "M" is the same picture: placed by its column, not by summed advances.
     const QImage first = crop(image, cellRect(painter, 0, 0));
-    for (int column = 1; column < 80; ++column)
+    for (int column = 1; column < 80; ++column) {
         QCOMPARE(crop(image, cellRect(painter, 0, column)), first);
+    }
 }
 
 void ArtPainterTest::blocksFillTheirCellsWithoutSeams_data() {
@@ -195,10 +209,13 @@ void ArtPainterTest::blocksFillTheirCellsWithoutSeams() {
         const QImage halves = renderLines(painter, makeLines(texts), 2);
         const int area = halves.width() * halves.height();
         QRect bounds;
-        for (int y = 0; y < halves.height(); ++y)
-            for (int x = 0; x < halves.width(); ++x)
-                if (isText(halves.pixel(x, y)))
+        for (int y = 0; y < halves.height(); ++y) {
+            for (int x = 0; x < halves.width(); ++x) {
+                if (isText(halves.pixel(x, y))) {
                     bounds |= QRect(x, y, 1, 1);
+                }
+            }
+        }
         QCOMPARE(countPixels(halves, halves.rect(), kText.rgb()), area / 2);
         QCOMPARE(bounds.width() * bounds.height(), area / 2);
     }
@@ -219,10 +236,11 @@ void ArtPainterTest::lineRunsAreUnbrokenAndOfOneThickness_data() {
         {"double horizontal", U'═', true, 2}, {"light vertical", U'│', false, 1},
         {"heavy vertical", U'┃', false, 1},   {"double vertical", U'║', false, 2},
     };
-    for (const auto& line : lines)
+    for (const auto& line : lines) {
         forEachSize(line.name, [&](QTestData& row) {
             row << uint(line.ch) << line.horizontal << line.strokes;
         });
+    }
 }
 
 // A run of one line character forms one straight line: at every pixel along it the same
@@ -236,17 +254,19 @@ void ArtPainterTest::lineRunsAreUnbrokenAndOfOneThickness() {
     const ArtPainter painter = makePainter(points, ratio);
     const int count = 7;
     std::vector<std::u32string> texts;
-    if (horizontal)
+    if (horizontal) {
         texts.push_back(std::u32string(count, ch));
-    else
+    } else {
         texts.assign(count, std::u32string(1, ch));
+    }
     const QImage image = renderLines(painter, makeLines(texts), horizontal ? count : 1);
 
     const int along = horizontal ? image.width() : image.height();
     const std::vector<int> first = inkAcross(image, 0, horizontal, image.rect());
     QCOMPARE(stretches(first), strokes);
-    for (int at = 1; at < along; ++at)
+    for (int at = 1; at < along; ++at) {
         QCOMPARE(inkAcross(image, at, horizontal, image.rect()), first);
+    }
 
     const int across = horizontal ? painter.grid().cellHeight : painter.grid().cellWidth;
     const int before = first.front();
@@ -254,12 +274,15 @@ void ArtPainterTest::lineRunsAreUnbrokenAndOfOneThickness() {
     QVERIFY2(std::abs(before - after) <= 1,
              qPrintable(QStringLiteral("%1 %2").arg(before).arg(after)));
     const int light = lightStrokeWidth(painter.grid().cellWidth);
-    if (ch == U'─' || ch == U'│')
+    if (ch == U'─' || ch == U'│') {
         QCOMPARE(int(first.size()), light);
-    if (ch == U'━' || ch == U'┃')
+    }
+    if (ch == U'━' || ch == U'┃') {
         QCOMPARE(int(first.size()), heavyStrokeWidth(painter.grid().cellWidth));
-    if (strokes == 2)
+    }
+    if (strokes == 2) {
         QCOMPARE(int(first.size()), 2 * light);
+    }
 }
 
 void ArtPainterTest::neighbouringLineCharactersJoin_data() {
@@ -284,9 +307,10 @@ void ArtPainterTest::neighbouringLineCharactersJoin_data() {
         {"double across single", U"║╟║╢║╫╟╢╫║", false},
         {"mixed verticals", U"│┟┃┞│╽┃╿│┧┃┦│", false},
     };
-    for (const auto& run : runs)
+    for (const auto& run : runs) {
         forEachSize(run.name,
                     [&](QTestData& row) { row << QString::fromUcs4(run.text) << run.horizontal; });
+    }
 }
 
 // Where two line characters meet, the last pixels of one cell and the first of the next are
@@ -299,11 +323,13 @@ void ArtPainterTest::neighbouringLineCharactersJoin() {
     const ArtPainter painter = makePainter(points, ratio);
     const std::u32string chars = text.toStdU32String();
     std::vector<std::u32string> texts;
-    if (horizontal)
+    if (horizontal) {
         texts.push_back(chars);
-    else
-        for (char32_t c : chars)
+    } else {
+        for (char32_t c : chars) {
             texts.push_back(std::u32string(1, c));
+        }
+    }
     const int count = static_cast<int>(chars.size());
     const QImage image = renderLines(painter, makeLines(texts), horizontal ? count : 1);
     const int cell = horizontal ? painter.grid().cellWidth : painter.grid().cellHeight;
@@ -328,37 +354,48 @@ void ArtPainterTest::framesClose_data() {
         int strokeRegions;
         int spaceRegions;
     } frames[] = {
-        {"light box", {"      ", " ┌──┐ ", " │  │ ", " └──┘ ", "      "}, 1, 2},
-        {"heavy box", {"      ", " ┏━━┓ ", " ┃  ┃ ", " ┗━━┛ ", "      "}, 1, 2},
-        {"rounded box", {"      ", " ╭──╮ ", " │  │ ", " ╰──╯ ", "      "}, 1, 2},
+        {"light box", {u"      "_s, u" ┌──┐ "_s, u" │  │ "_s, u" └──┘ "_s, u"      "_s}, 1, 2},
+        {"heavy box", {u"      "_s, u" ┏━━┓ "_s, u" ┃  ┃ "_s, u" ┗━━┛ "_s, u"      "_s}, 1, 2},
+        {"rounded box", {u"      "_s, u" ╭──╮ "_s, u" │  │ "_s, u" ╰──╯ "_s, u"      "_s}, 1, 2},
         // Two rings: the outer and the inner stroke, with the gap between them.
-        {"double box", {"      ", " ╔══╗ ", " ║  ║ ", " ╚══╝ ", "      "}, 2, 3},
+        {"double box", {u"      "_s, u" ╔══╗ "_s, u" ║  ║ "_s, u" ╚══╝ "_s, u"      "_s}, 2, 3},
         {"light grid",
-         {"       ", " ┌─┬─┐ ", " │ │ │ ", " ├─┼─┤ ", " │ │ │ ", " └─┴─┘ ", "       "},
+         {u"       "_s, u" ┌─┬─┐ "_s, u" │ │ │ "_s, u" ├─┼─┤ "_s, u" │ │ │ "_s, u" └─┴─┘ "_s,
+          u"       "_s},
          1,
          5},
         {"heavy grid",
-         {"       ", " ┏━┳━┓ ", " ┃ ┃ ┃ ", " ┣━╋━┫ ", " ┃ ┃ ┃ ", " ┗━┻━┛ ", "       "},
+         {u"       "_s, u" ┏━┳━┓ "_s, u" ┃ ┃ ┃ "_s, u" ┣━╋━┫ "_s, u" ┃ ┃ ┃ "_s, u" ┗━┻━┛ "_s,
+          u"       "_s},
          1,
          5},
         // The outer ring, an inner ring round each of the four fields, and one gap network.
         {"double grid",
-         {"       ", " ╔═╦═╗ ", " ║ ║ ║ ", " ╠═╬═╣ ", " ║ ║ ║ ", " ╚═╩═╝ ", "       "},
+         {u"       "_s, u" ╔═╦═╗ "_s, u" ║ ║ ║ "_s, u" ╠═╬═╣ "_s, u" ║ ║ ║ "_s, u" ╚═╩═╝ "_s,
+          u"       "_s},
          5,
          6},
         // Single lines close the gaps of the double ones at each end.
-        {"double verticals", {"       ", " ╓─╥─╖ ", " ║ ║ ║ ", " ╙─╨─╜ ", "       "}, 1, 6},
-        {"double horizontals", {"       ", " ╒═╤═╕ ", " │ │ │ ", " ╘═╧═╛ ", "       "}, 1, 5},
+        {"double verticals",
+         {u"       "_s, u" ╓─╥─╖ "_s, u" ║ ║ ║ "_s, u" ╙─╨─╜ "_s, u"       "_s},
+         1,
+         6},
+        {"double horizontals",
+         {u"       "_s, u" ╒═╤═╕ "_s, u" │ │ │ "_s, u" ╘═╧═╛ "_s, u"       "_s},
+         1,
+         5},
         // Single lines inside a double frame meet its inner stroke only.
         {"double frame, single grid",
-         {"       ", " ╔═╤═╗ ", " ║ │ ║ ", " ╟─┼─╢ ", " ║ │ ║ ", " ╚═╧═╝ ", "       "},
+         {u"       "_s, u" ╔═╤═╗ "_s, u" ║ │ ║ "_s, u" ╟─┼─╢ "_s, u" ║ │ ║ "_s, u" ╚═╧═╝ "_s,
+          u"       "_s},
          2,
          6},
     };
-    for (const auto& frame : frames)
+    for (const auto& frame : frames) {
         forEachSize(frame.name, [&](QTestData& row) {
             row << frame.art << frame.strokeRegions << frame.spaceRegions;
         });
+    }
 }
 
 // Corners and junctions join: the strokes of a frame are one closed figure, and the space
@@ -371,8 +408,9 @@ void ArtPainterTest::framesClose() {
     QFETCH(int, spaceRegions);
     const ArtPainter painter = makePainter(points, ratio);
     std::vector<std::u32string> texts;
-    for (const QString& line : art)
+    for (const QString& line : art) {
         texts.push_back(line.toStdU32String());
+    }
     const QImage image = renderLines(painter, makeLines(texts), int(texts.front().size()));
     // Rounded corners are antialiased: count any tint of the text colour as stroke.
     const auto isStroke = [](QRgb p) { return !isBackground(p); };
@@ -389,8 +427,9 @@ void ArtPainterTest::shadesMixTheTwoColours_data() {
         char32_t ch;
         int quarters;
     } shades[] = {{"light shade", U'░', 1}, {"medium shade", U'▒', 2}, {"dark shade", U'▓', 3}};
-    for (const auto& shade : shades)
+    for (const auto& shade : shades) {
         forEachSize(shade.name, [&](QTestData& row) { row << uint(shade.ch) << shade.quarters; });
+    }
 }
 
 void ArtPainterTest::shadesMixTheTwoColours() {
@@ -402,24 +441,26 @@ void ArtPainterTest::shadesMixTheTwoColours() {
     const std::u32string row(4, char32_t(ch));
     const QImage image = renderLines(painter, makeLines({row, row, row}), 4);
     double sum[3] = {0, 0, 0};
-    for (int y = 0; y < image.height(); ++y)
+    for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
             const QRgb p = image.pixel(x, y);
             sum[0] += qRed(p);
             sum[1] += qGreen(p);
             sum[2] += qBlue(p);
         }
+    }
     const double n = double(image.width()) * image.height();
     const double share = quarters / 4.0;
     const double expected[3] = {kBackground.red() + share * (kText.red() - kBackground.red()),
                                 kBackground.green() + share * (kText.green() - kBackground.green()),
                                 kBackground.blue() + share * (kText.blue() - kBackground.blue())};
-    for (int c = 0; c < 3; ++c)
+    for (int c = 0; c < 3; ++c) {
         QVERIFY2(std::abs(sum[c] / n - expected[c]) <= 1.0,
                  qPrintable(QStringLiteral("channel %1: %2, expected %3")
                                 .arg(c)
                                 .arg(sum[c] / n)
                                 .arg(expected[c])));
+    }
 }
 
 void ArtPainterTest::charactersArePlacedByColumn_data() {
@@ -490,8 +531,9 @@ void ArtPainterTest::columnsPastFourBillionDrawAsAnyOther() {
     const std::vector<DecodedLine> near = makeLines({U"A█═漢\u0301x"});
     constexpr std::uint64_t kFar = (std::uint64_t{1} << 32) + 3;
     std::vector<DecodedLine> far = near;
-    for (std::uint64_t& column : far[0].column)
+    for (std::uint64_t& column : far[0].column) {
         column += kFar;
+    }
     const LineSource source = [&](std::size_t i) -> const DecodedLine& { return far[i]; };
     const QImage expected = renderLines(painter, near, 8);
     QCOMPARE(painter.renderImage(source, 1, 0, 1, 8, kFar), expected);
@@ -517,8 +559,9 @@ void ArtPainterTest::runsLookAsTheirCellsDoOneByOne_data() {
     } blocks[] = {{"full block", U'█'},   {"upper half", U'▀'},          {"lower half", U'▄'},
                   {"lower eighth", U'▁'}, {"lower seven eighths", U'▇'}, {"light shade", U'░'},
                   {"dark shade", U'▓'},   {"left half", U'▌'},           {"quadrants", U'▚'}};
-    for (const auto& block : blocks)
+    for (const auto& block : blocks) {
         forEachSize(block.name, [&](QTestData& row) { row << uint(block.ch); });
+    }
 }
 
 // A run of one block character is drawn as a whole, yet every cell of it looks as the character
@@ -535,8 +578,9 @@ void ArtPainterTest::runsLookAsTheirCellsDoOneByOne() {
     const QImage whole = renderLines(painter, lines, 7, selection);
 
     for (int column = 0; column < 7; ++column) {
-        if (column == 5)
+        if (column == 5) {
             continue;
+        }
         // The same character alone on a line, selected or not as it is in the run.
         const std::u32string alone(1, run[column < 5 ? std::size_t(column) : 7]);
         const bool selected = column >= 2 && column < 4;
@@ -567,7 +611,7 @@ void ArtPainterTest::selectionDrawsInvertedCells() {
     for (const QRect& cell : {cellRect(painter, 0, 1), cellRect(painter, 0, 2),
                               cellRect(painter, 0, 3), cellRect(painter, 1, 0)}) {
         int solid = 0;
-        for (int y = cell.top(); y <= cell.bottom(); ++y)
+        for (int y = cell.top(); y <= cell.bottom(); ++y) {
             for (int x = cell.left(); x <= cell.right(); ++x) {
                 const QRgb before = plain.pixel(x, y);
                 const QRgb after = selected.pixel(x, y);
@@ -577,6 +621,7 @@ void ArtPainterTest::selectionDrawsInvertedCells() {
                     QCOMPARE(isText(after), isBackground(before));
                 }
             }
+        }
         QVERIFY(solid > cell.width() * cell.height() / 2);
     }
 }
@@ -643,9 +688,11 @@ void ArtPainterTest::paintsOnlyTheExposedCells() {
             0, 0);
     }
     const QRect drawn = cellRect(painter, 1, 2);
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
             QCOMPARE(isText(image.pixel(x, y)), drawn.contains(x, y));
+        }
+    }
 }
 
 void ArtPainterTest::impossiblePictureSizesGiveANullImage() {

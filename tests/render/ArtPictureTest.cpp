@@ -1,7 +1,7 @@
 #include "render/ArtPicture.h"
 
-#include "render/ColourTable.h"
 #include "render/ArtFont.h"
+#include "render/ColourTable.h"
 
 #include <QImage>
 #include <QtTest>

@@ -23,17 +23,20 @@ QImage drawInMiddle(const QList<char32_t>& chars, QSize cell) {
     const QRect middle(QPoint(cell.width(), cell.height()), cell);
     QPainter painter(&image);
     painter.fillRect(middle, kPaper);
-    for (char32_t ch : chars)
+    for (char32_t ch : chars) {
         drawShape(painter, ch, middle, kInk, kPaper);
+    }
     return image;
 }
 
 // Pixels not left in the background colour.
 int countInk(const QImage& image, const QRect& area) {
     int n = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
             n += image.pixel(x, y) != kPaper.rgb();
+        }
+    }
     return n;
 }
 
@@ -62,8 +65,9 @@ void BoxDrawingTest::coversTheLineAndBlockRange_data() {
     const QList<QPair<uint, bool>> cases = {
         {0x24FF, false}, {0x2500, true}, {0x2550, true},  {0x257F, true}, {0x2580, true},
         {0x2588, true},  {0x259F, true}, {0x25A0, false}, {'A', false},   {0x2302, false}};
-    for (const auto& [ch, shape] : cases)
+    for (const auto& [ch, shape] : cases) {
         QTest::newRow(qPrintable(name(ch))) << ch << shape;
+    }
 }
 
 void BoxDrawingTest::coversTheLineAndBlockRange() {
@@ -75,10 +79,12 @@ void BoxDrawingTest::coversTheLineAndBlockRange() {
 void BoxDrawingTest::everyShapeDrawsInsideItsCell_data() {
     QTest::addColumn<uint>("ch");
     QTest::addColumn<QSize>("cell");
-    for (uint ch = 0x2500; ch <= 0x259F; ++ch)
-        for (const QSize& cell : kCellSizes)
+    for (uint ch = 0x2500; ch <= 0x259F; ++ch) {
+        for (const QSize& cell : kCellSizes) {
             QTest::addRow("%s %dx%d", qPrintable(name(ch)), cell.width(), cell.height())
                 << ch << cell;
+        }
+    }
 }
 
 void BoxDrawingTest::everyShapeDrawsInsideItsCell() {
@@ -86,11 +92,14 @@ void BoxDrawingTest::everyShapeDrawsInsideItsCell() {
     QFETCH(QSize, cell);
     const QImage image = drawInMiddle({ch}, cell);
     const QRect middle(QPoint(cell.width(), cell.height()), cell);
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (!middle.contains(x, y))
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (!middle.contains(x, y)) {
                 QVERIFY2(image.pixel(x, y) == kOutside,
                          qPrintable(QStringLiteral("drawn outside at %1,%2").arg(x).arg(y)));
+            }
+        }
+    }
     QVERIFY(countInk(image, middle) > 0);
 }
 
@@ -107,11 +116,13 @@ void BoxDrawingTest::complementaryBlocksTileTheCell_data() {
         {0x259A, 0x259E}, // the two diagonal quadrant pairs
         {0x2596, 0x259C}, // lower left and the other three
     };
-    for (const auto& [first, second] : pairs)
-        for (const QSize& cell : kCellSizes)
+    for (const auto& [first, second] : pairs) {
+        for (const QSize& cell : kCellSizes) {
             QTest::addRow("%s+%s %dx%d", qPrintable(name(first)), qPrintable(name(second)),
                           cell.width(), cell.height())
                 << first << second << cell;
+        }
+    }
 }
 
 // Two blocks that make up a whole cell neither overlap nor leave a gap, so block art built
@@ -132,8 +143,9 @@ void BoxDrawingTest::strokesScaleWithTheCell_data() {
     QTest::addColumn<int>("cellWidth");
     QTest::addColumn<int>("light");
     for (const auto& [width, light] : QList<QPair<int, int>>{
-             {1, 1}, {4, 1}, {7, 1}, {10, 1}, {11, 2}, {14, 2}, {21, 3}, {35, 5}})
+             {1, 1}, {4, 1}, {7, 1}, {10, 1}, {11, 2}, {14, 2}, {21, 3}, {35, 5}}) {
         QTest::addRow("%d px", width) << width << light;
+    }
 }
 
 void BoxDrawingTest::strokesScaleWithTheCell() {

@@ -20,14 +20,15 @@ inline DecodedLine makeLine(const std::u32string& text) {
     for (char32_t c : text) {
         line.byte.push_back(line.column.size());
         line.column.push_back(column);
-        if (c == U'\t')
+        if (c == U'\t') {
             column += 8 - column % 8;
-        else if (c >= 0x0300 && c < 0x0370)
+        } else if (c >= 0x0300 && c < 0x0370) {
             column += 0;
-        else if ((c >= 0x3040 && c < 0xA000) || (c >= 0xAC00 && c < 0xD7A4))
+        } else if ((c >= 0x3040 && c < 0xA000) || (c >= 0xAC00 && c < 0xD7A4)) {
             column += 2;
-        else
+        } else {
             column += 1;
+        }
     }
     line.byte.push_back(line.column.size());
     line.column.push_back(column);
@@ -40,8 +41,9 @@ inline DecodedLine makeLine(const std::u32string& text) {
 
 inline std::vector<DecodedLine> makeLines(const std::vector<std::u32string>& texts) {
     std::vector<DecodedLine> lines;
-    for (const auto& text : texts)
+    for (const auto& text : texts) {
         lines.push_back(makeLine(text));
+    }
     return lines;
 }
 
@@ -62,9 +64,11 @@ inline QRect cellRect(const ArtPainter& painter, int row, int column, int column
 
 inline int countPixels(const QImage& image, const QRect& area, QRgb colour) {
     int n = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
             n += (image.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF);
+        }
+    }
     return n;
 }
 
@@ -75,8 +79,9 @@ template <typename Pred> int countRegions(const QImage& image, Pred inSet) {
     std::vector<int> stack;
     int regions = 0;
     for (int start = 0; start < w * h; ++start) {
-        if (seen[start] || !inSet(image.pixel(start % w, start / w)))
+        if (seen[start] || !inSet(image.pixel(start % w, start / w))) {
             continue;
+        }
         ++regions;
         seen[start] = 1;
         stack.push_back(start);
@@ -86,8 +91,9 @@ template <typename Pred> int countRegions(const QImage& image, Pred inSet) {
             const int x = p % w, y = p / w;
             const int next[4][2] = {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
             for (const auto& n : next) {
-                if (n[0] < 0 || n[1] < 0 || n[0] >= w || n[1] >= h)
+                if (n[0] < 0 || n[1] < 0 || n[0] >= w || n[1] >= h) {
                     continue;
+                }
                 const int q = n[1] * w + n[0];
                 if (!seen[q] && inSet(image.pixel(n[0], n[1]))) {
                     seen[q] = 1;

@@ -201,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(
                 1,
                 "write error: No space left on device"},
         CatCase{"ReaderWentAway", {{"a.nfo", kArt}}, {"a.nfo"}, Sink::ClosedPipe, "", 1, ""}),
-    [](const testing::TestParamInfo<CatCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<CatCase>& test) { return test.param.name; });
 
 // A line is printed a part at a time, however long: memory stays far below the line's size.
 TEST_F(CatBinary, PrintsALongLineAtSmallMemory) {

@@ -1,6 +1,6 @@
 // Runs the real vellumo-cat --png and vellumo-thumbnailer on files made here.
-#include "render/ArtPicture.h"
 #include "render/ArtFont.h"
+#include "render/ArtPicture.h"
 #include "support/TempFolder.h"
 
 #include <QImage>
@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+
+using namespace Qt::StringLiterals;
 
 using namespace vellumo;
 using vellumo::test::TempFolder;
@@ -114,13 +116,15 @@ void PictureExportTest::pictureLooksAsTheView_data() {
     QTest::addColumn<qreal>("ratio");
     const QByteArray dos = QByteArray::fromStdString(kDosArt);
     QTest::newRow("DOS art") << dos << QStringList{} << 255 << 8 << 1.0;
-    QTest::newRow("larger font") << dos << QStringList{"--font-size", "12"} << 255 << 12 << 1.0;
-    QTest::newRow("twice the pixels") << dos << QStringList{"--scale", "2"} << 255 << 8 << 2.0;
+    QTest::newRow("larger font") << dos << QStringList{u"--font-size"_s, u"12"_s} << 255 << 12
+                                 << 1.0;
+    QTest::newRow("twice the pixels")
+        << dos << QStringList{u"--scale"_s, u"2"_s} << 255 << 8 << 2.0;
     QTest::newRow("Russian") << QByteArray("\xCC\xE8\xF0 \xC0\xC1\r\n\xDF")
-                             << QStringList{"-c", "204"} << 204 << 8 << 1.0;
+                             << QStringList{u"-c"_s, u"204"_s} << 204 << 8 << 1.0;
     QTest::newRow("Japanese, two cells a character")
         << QByteArray("\x82\xA0\x82\xA2 abc\r\n\xA7")
-        << QStringList{"-c", "cp932", "--font-size", "10"} << 128 << 10 << 1.0;
+        << QStringList{u"-c"_s, u"cp932"_s, u"--font-size"_s, u"10"_s} << 128 << 10 << 1.0;
     QTest::newRow("many bands of rows")
         << QByteArray::fromStdString(manyLines(300, "\xB3 line \xDB\xB2\xB1\xB0")) << QStringList{}
         << 255 << 8 << 1.0;
@@ -134,7 +138,7 @@ void PictureExportTest::pictureLooksAsTheView() {
     QFETCH(qreal, ratio);
     const TempFolder folder;
     const auto input = folder.write("art.nfo", art.toStdString());
-    const Run result = run(VELLUMO_CAT_BINARY, QStringList{"--png", qpath(folder / "art.png")} +
+    const Run result = run(VELLUMO_CAT_BINARY, QStringList{u"--png"_s, qpath(folder / "art.png")} +
                                                    options + QStringList{qpath(input)});
     QCOMPARE(result.error, QString());
     QCOMPARE(result.status, 0);
@@ -191,12 +195,12 @@ void PictureExportTest::pictureErrorsLeaveNoFile() {
     fs::create_directory(folder / "sub");
     QProcess process;
     process.setWorkingDirectory(qpath(folder.path()));
-    process.start(QString::fromUtf8(VELLUMO_CAT_BINARY), {"--png", output, input});
+    process.start(QString::fromUtf8(VELLUMO_CAT_BINARY), {u"--png"_s, output, input});
     QVERIFY(process.waitForFinished(120000));
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), 1);
     const QString stderrText = QString::fromUtf8(process.readAllStandardError());
-    QVERIFY2(stderrText.startsWith("vellumo-cat: ") && stderrText.contains(error),
+    QVERIFY2(stderrText.startsWith(u"vellumo-cat: "_s) && stderrText.contains(error),
              qPrintable(stderrText));
     QCOMPARE(QString::fromStdString(folder.listing()), listing);
     QCOMPARE(TempFolder::read(folder / "art.nfo"), kDosArt);
@@ -209,10 +213,10 @@ void PictureExportTest::missingPictureExportIsReported() {
     fs::copy_file(VELLUMO_CAT_BINARY, folder / "vellumo-cat");
     const auto input = folder.write("art.nfo", "A\r\n");
     const std::string cat = (folder / "vellumo-cat").string();
-    const Run picture = run(cat.c_str(), {"--png", qpath(folder / "art.png"), qpath(input)});
+    const Run picture = run(cat.c_str(), {u"--png"_s, qpath(folder / "art.png"), qpath(input)});
     QCOMPARE(picture.status, 1);
-    QVERIFY2(picture.error.startsWith("vellumo-cat: cannot load the picture export \"") &&
-                 picture.error.endsWith("vellumo-cat-png.so\": No such file or directory\n"),
+    QVERIFY2(picture.error.startsWith(u"vellumo-cat: cannot load the picture export \""_s) &&
+                 picture.error.endsWith(u"vellumo-cat-png.so\": No such file or directory\n"_s),
              qPrintable(picture.error));
     QVERIFY(!fs::exists(folder / "art.png"));
     const Run text = run(cat.c_str(), {qpath(input)});
@@ -243,8 +247,8 @@ void PictureExportTest::pictureWithoutThePlatformPluginFolder() {
     }
     const auto input = folder.write("art.nfo", kDosArt);
     const std::string cat = (folder / "bin" / "vellumo-cat").string();
-    const Run result =
-        run(cat.c_str(), {"--png", qpath(folder / "art.png"), "--font-size", "10", qpath(input)});
+    const Run result = run(cat.c_str(), {u"--png"_s, qpath(folder / "art.png"), u"--font-size"_s,
+                                         u"10"_s, qpath(input)});
     QCOMPARE(result.status, 0);
     QCOMPARE(readPng(folder / "art.png"), viewDrawing(kDosArt, kOemCharset, 10, 1.0));
 }
@@ -269,11 +273,11 @@ void PictureExportTest::absurdSizesAreCappedWithAMessage() {
     QFETCH(bool, cutRows);
     const TempFolder folder;
     const auto input = folder.write("art.nfo", art.toStdString());
-    const Run result = run(VELLUMO_CAT_BINARY, {"--png", qpath(folder / "art.png"), "--font-size",
-                                                "400", qpath(input)});
+    const Run result = run(VELLUMO_CAT_BINARY, {u"--png"_s, qpath(folder / "art.png"),
+                                                u"--font-size"_s, u"400"_s, qpath(input)});
     QCOMPARE(result.status, 0);
-    QVERIFY2(result.error.startsWith("vellumo-cat: the picture shows the first ") &&
-                 result.error.contains(message) && result.error.count('\n') == 1,
+    QVERIFY2(result.error.startsWith(u"vellumo-cat: the picture shows the first "_s) &&
+                 result.error.contains(message) && result.error.count(u'\n') == 1,
              qPrintable(result.error));
 
     const ArtPainter art400({artFont(400), kAquaText, kNavyBackground}, 1.0);
@@ -283,7 +287,7 @@ void PictureExportTest::absurdSizesAreCappedWithAMessage() {
     QVERIFY(picture.height() <= 32767 && picture.width() <= 32767);
     if (cutRows) {
         QCOMPARE(picture.height(), 32767 / grid.cellHeight * grid.cellHeight);
-        QVERIFY(result.error.contains(QString("first %1 lines").arg(32767 / grid.cellHeight)));
+        QVERIFY(result.error.contains(QString(u"first %1 lines"_s).arg(32767 / grid.cellHeight)));
     } else {
         QCOMPARE(picture.width(), 32767 / grid.cellWidth * grid.cellWidth);
     }
@@ -295,15 +299,16 @@ void PictureExportTest::absurdSizesAreCappedWithAMessage() {
 void PictureExportTest::largeCellsShowTheArtThatFits() {
     const TempFolder folder;
     const auto input = folder.write("art.nfo", "\r\n" + std::string(30, '\xDB') + "\r\n");
-    const Run result = run(VELLUMO_CAT_BINARY, {"--png", qpath(folder / "art.png"), "--font-size",
-                                                "400", "--scale", "4", qpath(input)});
+    const Run result =
+        run(VELLUMO_CAT_BINARY, {u"--png"_s, qpath(folder / "art.png"), u"--font-size"_s, u"400"_s,
+                                 u"--scale"_s, u"4"_s, qpath(input)});
     QCOMPARE(result.status, 0);
     const ArtPainter art({artFont(400), kAquaText, kNavyBackground}, 4.0);
     const CellGrid& grid = art.grid();
     const int columns = 32767 / grid.cellWidth;
     QCOMPARE(result.error, QString("vellumo-cat: the picture shows the first %1 columns of the "
                                    "longer lines: a picture is at most 32767 pixels wide (a "
-                                   "smaller --font-size fits more)\n")
+                                   u"smaller --font-size fits more)\n"_s)
                                .arg(columns));
 
     // A byte a pixel, past the reader's usual limit: the picture is large.
@@ -323,7 +328,7 @@ void PictureExportTest::largeCellsShowTheArtThatFits() {
         for (int x = 0; x < picture.width(); ++x) {
             if (colours[row[x]] != expected) {
                 QFAIL(qPrintable(
-                    QString("pixel %1, %2 is %3").arg(x).arg(y).arg(colours[row[x]], 8, 16)));
+                    QString(u"pixel %1, %2 is %3"_s).arg(x).arg(y).arg(colours[row[x]], 8, 16)));
             }
         }
     }
@@ -362,7 +367,7 @@ void PictureExportTest::thumbnailHasTheRequestedSize() {
     const TempFolder folder;
     const auto input = folder.write(name.toStdString(), art.toStdString());
     const Run result = run(VELLUMO_THUMBNAILER_BINARY,
-                           {"-s", QString::number(size), qpath(input), qpath(folder / "t.png")});
+                           {u"-s"_s, QString::number(size), qpath(input), qpath(folder / "t.png")});
     QCOMPARE(result.error, QString());
     QCOMPARE(result.status, 0);
     const QImage thumbnail = readPng(folder / "t.png");
@@ -411,13 +416,14 @@ void PictureExportTest::thumbnailErrorsLeaveNoFile() {
     folder.write("art.nfo", kDosArt);
     QProcess process;
     process.setWorkingDirectory(qpath(folder.path()));
-    const QString size = QString(QTest::currentDataTag()) == "size not a number" ? "big" : "128";
-    process.start(QString::fromUtf8(VELLUMO_THUMBNAILER_BINARY), {"-s", size, input, output});
+    const QString size =
+        QString::fromUtf8(QTest::currentDataTag()) == u"size not a number"_s ? u"big"_s : u"128"_s;
+    process.start(QString::fromUtf8(VELLUMO_THUMBNAILER_BINARY), {u"-s"_s, size, input, output});
     QVERIFY(process.waitForFinished(120000));
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), 1);
     const QString stderrText = QString::fromUtf8(process.readAllStandardError());
-    QVERIFY2(stderrText.startsWith("vellumo-thumbnailer: ") && stderrText.contains(error),
+    QVERIFY2(stderrText.startsWith(u"vellumo-thumbnailer: "_s) && stderrText.contains(error),
              qPrintable(stderrText));
     QCOMPARE(folder.listing(), std::string("art.nfo "));
     QCOMPARE(TempFolder::read(folder / "art.nfo"), kDosArt);

@@ -129,9 +129,9 @@ TEST_P(EveryCharset, DecodesEachByteAsIcuDoes) {
 
 INSTANTIATE_TEST_SUITE_P(LineDecoder, EveryCharset,
                          testing::ValuesIn(everyCharsetAndAnUnknownCode()),
-                         [](const testing::TestParamInfo<CharsetCode>& info) {
-                             const Charset* charset = findCharset(info.param);
-                             return "Code" + std::to_string(info.param) + "_CodePage" +
+                         [](const testing::TestParamInfo<CharsetCode>& test) {
+                             const Charset* charset = findCharset(test.param);
+                             return "Code" + std::to_string(test.param) + "_CodePage" +
                                     std::to_string(charset ? charset->codePage : 0);
                          });
 
@@ -207,7 +207,7 @@ INSTANTIATE_TEST_SUITE_P(
         KnownCase{"GbkNi", 134, "\xC4\xE3", U"\u4F60", {0, 2}},
         KnownCase{"Big5Zhong", 136, "\xA4\xA4", U"\u4E2D", {0, 2}},
         KnownCase{"Big5TruncatedAtEnd", 136, "\xA4", U"\uFFFD", {0, 1}}),
-    [](const testing::TestParamInfo<KnownCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<KnownCase>& test) { return test.param.name; });
 
 TEST(LineDecoder, ConverterIsResetBetweenLines) {
     const auto decoder = makeLineDecoder(128);

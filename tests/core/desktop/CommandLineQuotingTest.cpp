@@ -30,7 +30,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SplitCase{"OddBackslashesThenQuote", R"("a\\\"" b)", {R"(a\")", "b"}},
                       SplitCase{"LoneBackslashes", R"(a\\b\)", {R"(a\\b\)"}},
                       SplitCase{"UnclosedQuote", R"("a b)", {"a b"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 class QuoteCommandLineArgument : public ::testing::TestWithParam<std::string> {};
 

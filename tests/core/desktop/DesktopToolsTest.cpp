@@ -1,8 +1,8 @@
 // The registration checked by the desktop's own tools, run on the files it wrote.
-#include "support/ShellTempFolder.h"
 #include "core/desktop/ExternalProgram.h"
 #include "core/desktop/FileTypeRegistration.h"
 #include "core/desktop/XdgAssociationStore.h"
+#include "support/ShellTempFolder.h"
 
 #include <cstdlib>
 #include <fcntl.h>
@@ -276,7 +276,7 @@ INSTANTIATE_TEST_SUITE_P(
         ProgramFolderCase{"Percent", "100% sure", true}, ProgramFolderCase{"FieldCode", "%f", true},
         ProgramFolderCase{"Latin1", "caf\xe9", true},
         ProgramFolderCase{"ControlCharacter", "a\x01z", true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(DesktopTools, TheCachesWereRebuilt) {
     EXPECT_TRUE(fs::exists(data / "mime/mime.cache"));
@@ -304,7 +304,7 @@ INSTANTIATE_TEST_SUITE_P(
         ProgramCase{"NoShellExpansion", {"test", "$HOME", "=", "$HOME"}, 0},
         ProgramCase{"Missing", {"vellumo-no-such-program"}, std::nullopt},
         ProgramCase{"Nothing", {}, std::nullopt}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(XdgStoreNotice, GoesOnQuietlyWhenTheToolsAreMissing) {
     TempFolder temp;

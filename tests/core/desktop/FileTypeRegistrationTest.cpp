@@ -1,7 +1,7 @@
 #include "core/desktop/FileTypeRegistration.h"
 
-#include "support/RecordingStore.h"
 #include "core/desktop/CommandLineQuoting.h"
+#include "support/RecordingStore.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -121,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
         OpenCommandCase{"BackslashBeforeQuote", R"(/opt/a\"b)", R"("/opt/a\\\"b" "%1")"},
         OpenCommandCase{"TrailingBackslash", R"(/opt/dir\)", R"("/opt/dir\\" "%1")"},
         OpenCommandCase{"InnerBackslash", R"(/opt/a\b)", R"("/opt/a\b" "%1")"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 // A failing store operation: the operation, the key it fails on, and which occurrence of that
 // key (1 = its first write).
@@ -219,7 +219,7 @@ INSTANTIATE_TEST_SUITE_P(
             "Command", kCommand,
             R"(Cannot set value "" of key "Tarnik_Vellumo\shell\Open with Vellumo\command": )"
             "the desktop cannot use it"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     Writes, RegistrationFailure,
@@ -236,7 +236,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{
             "LastCommandValue", "set", kCommand, 3,
             R"(Cannot set value "" of key "Tarnik_Vellumo\shell\Open with Vellumo\command")"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 struct UnopenableCase {
     const char* name;
@@ -271,7 +271,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, UnopenableKey,
                          ::testing::Values(UnopenableCase{"Extension", ".nfo", 1},
                                            UnopenableCase{"TypeKey", "Tarnik_Vellumo", 3},
                                            UnopenableCase{"Command", kCommand, 3}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 } // namespace
 } // namespace vellumo

@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
         // In a file of line feeds a carriage return inside a line is part of the line.
         ListCase{"CarriageReturnInsideALine", "[Default Applications]\na/b=x\ry\n",
                  "[Default Applications]\na/b=x\ry\ntext/x-t=t.desktop\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 } // namespace
 } // namespace vellumo

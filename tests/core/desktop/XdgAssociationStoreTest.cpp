@@ -1,8 +1,8 @@
 #include "core/desktop/XdgAssociationStore.h"
 
 #include "DesktopEntryReading.h"
-#include "support/ShellTempFolder.h"
 #include "core/desktop/FileTypeRegistration.h"
+#include "support/ShellTempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -173,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "[Default Applications]\rimage/png=eog.desktop\r" + kOurDefault + "\r"},
         UsersListCase{"OnlyTheGroupEndingInACarriageReturn", "[Default Applications]\r",
                       "[Default Applications]\r" + kOurDefault + "\r"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(XdgStoreTest, AListThatIsALinkStaysALinkAndItsTargetIsUpdated) {
     writeFile(temp.path() / "dotfiles/mimeapps.list",
@@ -270,7 +270,7 @@ INSTANTIATE_TEST_SUITE_P(
         BlockedCase{"ConfigFolderIsAFile", "config", false,
                     R"(Cannot create key "Tarnik_Vellumo\shell\Open with Vellumo\command")"},
         BlockedCase{"MimeappsListIsAFolder", "config/mimeapps.list", true, kSetCommandFailed}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(XdgStoreTest, RelativeFoldersAreRefused) {
     XdgAssociationStore store({XdgFolders{"data", "config"}, "Vellumo", {}, {}});
@@ -358,7 +358,7 @@ INSTANTIATE_TEST_SUITE_P(
                            kPercent + "/tmp/a $HOME \"q\" \\b `id` 100%/vellumo"},
         UnstorablePathCase{"FieldCodes", "/tmp/%f%%u/%/vellumo",
                            kPercent + "/tmp/%f%%u/%/vellumo"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(XdgFolders, FollowTheVariablesAndFallBackBelowHome) {
     EXPECT_EQ(XdgFolders::resolve("/d", "/c", "/home/u").dataHome, "/d");

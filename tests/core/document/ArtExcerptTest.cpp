@@ -109,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
         LimitCase{"ReadingStopsAtTheEnd", "ab\ncd\n", readBytes(6), {"ab", "cd"}, false, false},
         LimitCase{"ReadingStopsBeforeNul", "ab\n\0cd"s, readBytes(3), {"ab"}, false, false},
         LimitCase{"ReadingStopsInCrLf", "ab\r\ncd", readBytes(3), {"ab"}, true, false}),
-    [](const testing::TestParamInfo<LimitCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<LimitCase>& test) { return test.param.name; });
 
 std::string openError(const std::filesystem::path& path, bool excerpt) {
     try {

@@ -301,7 +301,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 "Not a regular file"},
                     SpecialCase{"DevZero", [](const fs::path&) { return fs::path("/dev/zero"); },
                                 "Not a regular file"}),
-    [](const testing::TestParamInfo<SpecialCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<SpecialCase>& test) { return test.param.name; });
 
 } // namespace
 } // namespace vellumo

@@ -30,8 +30,8 @@ TEST_P(ReadingRule, SplitsBytesIntoLines) {
 
 INSTANTIATE_TEST_SUITE_P(Document, ReadingRule,
                          testing::ValuesIn(testing_cases::readingRuleCases()),
-                         [](const testing::TestParamInfo<LineCase>& info) {
-                             return info.param.name;
+                         [](const testing::TestParamInfo<LineCase>& test) {
+                             return test.param.name;
                          });
 
 TEST(DocumentMemory, CostsItsSizePlusAnOffsetPerLine) {

@@ -85,8 +85,8 @@ TEST_P(SplitterReadingRule, GivesTheSameLinesInPartsOfAnyPieces) {
 
 INSTANTIATE_TEST_SUITE_P(LineSplitter, SplitterReadingRule,
                          testing::ValuesIn(testing_cases::readingRuleCases()),
-                         [](const testing::TestParamInfo<LineCase>& info) {
-                             return info.param.name;
+                         [](const testing::TestParamInfo<LineCase>& test) {
+                             return test.param.name;
                          });
 
 TEST(LineSplitter, AgreesWithDocumentOnRandomTexts) {

@@ -168,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
                     RefusalCase{"Folder", "sub", "Is a directory"},
                     RefusalCase{"FileAsFolder", "file/out.png", "Not a directory"},
                     RefusalCase{"DanglingLink", "dangling", "No such file or directory"}),
-    [](const testing::TestParamInfo<RefusalCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<RefusalCase>& test) { return test.param.name; });
 
 TEST(ReplacingFile, RefusesAFileMadeReadOnly) {
     if (::geteuid() == 0) {

@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     fs::create_symlink("../dotfiles/deeper/list",
                                                        root / "config/list");
                                 }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 // The kernel follows the links, and makes no folder at the far end of one.
 TEST(RevertibleFileChanges, RefusesALinkIntoAMissingFolder) {

@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {},
                    "unknown charset ''"},
         OptionCase{"UnknownOption", {"-x", "a"}, Action::Error, 255, {}, "unknown option '-x'"}),
-    [](const testing::TestParamInfo<OptionCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<OptionCase>& test) { return test.param.name; });
 
 struct PictureOptionCase {
     const char* name;
@@ -219,7 +219,7 @@ INSTANTIATE_TEST_SUITE_P(
                           8,
                           1.0,
                           "from 1 to 8"}),
-    [](const testing::TestParamInfo<PictureOptionCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<PictureOptionCase>& test) { return test.param.name; });
 
 TEST(CatTexts, NameTheProgramVersionAndCharsets) {
     EXPECT_EQ(versionText("vellumo-cat"), std::string("vellumo-cat ") + VELLUMO_VERSION + "\n");

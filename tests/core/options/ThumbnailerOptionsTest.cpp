@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
         OptionCase{"SizeNotANumber", {"-s", "%s", "a", "t"}, Action::Error, 0, "", "", "not '%s'"},
         OptionCase{
             "UnknownOption", {"-x", "a", "t"}, Action::Error, 0, "", "", "unknown option '-x'"}),
-    [](const testing::TestParamInfo<OptionCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<OptionCase>& test) { return test.param.name; });
 
 } // namespace
 } // namespace vellumo

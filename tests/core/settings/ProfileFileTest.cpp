@@ -418,8 +418,8 @@ TEST_P(ProfileWriteThroughLinkToDevice, WritesIntoTheDevice) {
 INSTANTIATE_TEST_SUITE_P(Devices, ProfileWriteThroughLinkToDevice,
                          testing::Values(DeviceCase{"Null", "/dev/null", 0},
                                          DeviceCase{"Full", "/dev/full", ENOSPC}),
-                         [](const testing::TestParamInfo<DeviceCase>& info) {
-                             return std::string(info.param.name);
+                         [](const testing::TestParamInfo<DeviceCase>& test) {
+                             return std::string(test.param.name);
                          });
 
 TEST(ProfileFileWrite, RandomBytesSurviveAWrite) {
@@ -555,8 +555,8 @@ TEST_P(ProfileWriteOnFileSystem, FailsWithTheReasonAndKeepsTheOldFile) {
 INSTANTIATE_TEST_SUITE_P(Kinds, ProfileWriteOnFileSystem,
                          testing::Values(MountedCase{"Full", false, ENOSPC},
                                          MountedCase{"ReadOnly", true, EROFS}),
-                         [](const testing::TestParamInfo<MountedCase>& info) {
-                             return std::string(info.param.name);
+                         [](const testing::TestParamInfo<MountedCase>& test) {
+                             return std::string(test.param.name);
                          });
 
 // Links are followed by the kernel as it opens the file, so that its rules for links hold for

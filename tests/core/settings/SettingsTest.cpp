@@ -1,8 +1,8 @@
 #include "core/settings/Settings.h"
 
+#include "core/settings/ProfileFile.h"
 #include "support/FileSizeLimit.h"
 #include "support/TempFolder.h"
-#include "core/settings/ProfileFile.h"
 
 #include <cstdio>
 #include <gtest/gtest.h>

@@ -152,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(
                     LineShape{"HangeulPairs", 129, "\xB0\xA1\x41\t\xFE\x80", 3},
                     LineShape{"GbkPairs", 134, "\xC4\xE3\x40\x7F\t\x80\xFF", 3},
                     LineShape{"Big5Pairs", 136, "\xA4\x40\xA1\x7E\t\x80\xFF", 3}),
-    [](const testing::TestParamInfo<LineShape>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<LineShape>& test) { return test.param.name; });
 
 // A line of 2^29 tabs and an "X" reaches column 2^32 + 1: columns are counted in 64 bits. Such
 // a line is half a gigabyte, so the count starts close to where 32 bits would run out.
@@ -213,8 +213,8 @@ INSTANTIATE_TEST_SUITE_P(LineColumns, ManyMarks,
                          testing::Values(MarksCase{"ThaiSaraI", 222, '\xA1', '\xD4'},
                                          MarksCase{"VietnameseAcute", 163, 'a', '\xEC'},
                                          MarksCase{"HebrewQamats", 177, '\xE9', '\xC8'}),
-                         [](const testing::TestParamInfo<MarksCase>& info) {
-                             return info.param.name;
+                         [](const testing::TestParamInfo<MarksCase>& test) {
+                             return test.param.name;
                          });
 
 // The caret stands between characters by their cells: nearest edge, the later one on a tie, a

@@ -41,7 +41,7 @@ INSTANTIATE_TEST_SUITE_P(
         MnemonicCase{"LiteralAmpersandIsNoMark", {"A&&B", "Ax"}, {"&A&&B", "A&x"}},
         MnemonicCase{"PunctuationIsNeverChosen", {"(x)", "X!"}, {"(&x)", "X!"}},
         MnemonicCase{"Empty", {}, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 struct MarkCase {
     const char* name;
@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(Captions, MarkedMnemonicTest,
                                            MarkCase{"MarkAfterLiteral", "A&&&B", 'b'},
                                            MarkCase{"TrailingAmpersand", "Trailing&", '\0'},
                                            MarkCase{"Empty", "", '\0'}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(MnemonicsOfTheCharsetMenu, AreAllDifferent) {
     const Captions captions{"OEM (DOS)",   "ANSI",          "Shift JIS",  "Hangeul",
