@@ -7,7 +7,7 @@ namespace vellumo {
 
 namespace {
 
-// What Qt shows for a custom colour nobody has set.
+// What Qt shows for a custom color nobody has set.
 const QColor kUnset(Qt::white);
 
 } // namespace

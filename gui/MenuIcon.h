@@ -5,7 +5,7 @@
 
 namespace vellumo {
 
-// A menu entry's picture, with the colour of its bottom-left pixel made transparent as menu
+// A menu entry's picture, with the color of its bottom-left pixel made transparent as menu
 // bitmaps have it. A picture that is missing gives a null icon, so the entry shows none.
 QIcon menuIcon(const QString& path);
 

@@ -23,8 +23,8 @@ QColor mixed(const QColor& a, const QColor& b, qreal amountOfB) {
     return QColor(mix(a.red(), b.red()), mix(a.green(), b.green()), mix(a.blue(), b.blue()));
 }
 
-// The fill of a hovered entry and of a check box: the highlight colour, lightened towards the
-// menu colour so that the menu text stays readable on it.
+// The fill of a hovered entry and of a check box: the highlight color, lightened towards the
+// menu color so that the menu text stays readable on it.
 QColor selectionFill(const QPalette& palette) {
     return mixed(palette.color(QPalette::Highlight), palette.color(QPalette::Button), 0.7);
 }

@@ -5,7 +5,7 @@
 namespace vellumo {
 
 // The main menu's flat look: an icon column, the entry under the mouse filled and framed in the
-// highlight colour, checks and radio dots in a small box, separators as thin lines. Colours
+// highlight color, checks and radio dots in a small box, separators as thin lines. Colors
 // and font come from the system palette at every paint; everything but menus is left to the
 // base style.
 class MenuStyle : public QProxyStyle {

@@ -1,8 +1,8 @@
 #include "gui/TextView.h"
 
-#include "gui/ColorConversion.h"
 #include "gui/ErrorReport.h"
 #include "render/ArtFont.h"
+#include "render/ColorConversion.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -738,7 +738,7 @@ void TextView::focusOutEvent(QFocusEvent* event) try {
 
 void TextView::changeEvent(QEvent* event) try {
     QFrame::changeEvent(event);
-    // Stored system colours follow the palette.
+    // Stored system colors follow the palette.
     if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) {
         dropPainter();
     }

@@ -39,7 +39,7 @@ public:
     explicit TextView(QWidget* parent = nullptr);
     ~TextView() override;
 
-    // Replaces the whole text and goes to its top; the charset, font and colours stay.
+    // Replaces the whole text and goes to its top; the charset, font and colors stay.
     void setDocument(Document document);
     const Document& document() const { return document_; }
 
@@ -59,7 +59,7 @@ public:
     // The font the text is drawn in.
     QFont shownFont() const;
 
-    // Colours in the settings file's encoding, kept exactly as given.
+    // Colors in the settings file's encoding, kept exactly as given.
     ColorRef textColor() const { return textColor_; }
     void setTextColor(ColorRef color);
     ColorRef backgroundColor() const { return backgroundColor_; }

@@ -5,7 +5,6 @@
 #include "core/settings/Settings.h"
 #include "core/window/Mnemonics.h"
 #include "core/window/ScreenSnap.h"
-#include "gui/ColorConversion.h"
 #include "gui/CustomColors.h"
 #include "gui/ErrorReport.h"
 #include "gui/InputPreview.h"
@@ -15,6 +14,7 @@
 #include "gui/TextView.h"
 #include "gui/WorkArea.h"
 #include "gui/about/TfmAbout.h"
+#include "render/ColorConversion.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -719,7 +719,7 @@ QColorDialog* TfmMain::colorDialog() {
 
 std::optional<ColorRef> TfmMain::pickColor(ColorRef current) {
     QColorDialog* dialog = colorDialog();
-    // Custom colours defined in a cancelled showing must not outlive it.
+    // Custom colors defined in a cancelled showing must not outlive it.
     const QList<QColor> custom = CustomColors::offered();
     dialog->setCurrentColor(colorFromRef(current));
     if (dialog->exec() == QDialog::Accepted) {

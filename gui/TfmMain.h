@@ -165,7 +165,7 @@ private:
     // Appearance.
     QFontDialog* fontDialog();
     QColorDialog* colorDialog();
-    // The colour the user confirms, starting on `current`; none when the dialog is cancelled.
+    // The color the user confirms, starting on `current`; none when the dialog is cancelled.
     std::optional<ColorRef> pickColor(ColorRef current);
 
     // Loading.
@@ -191,7 +191,7 @@ private:
     WheelAccumulator wheelSum_;
     // What the font dialog shows: whatever the user last confirmed in it, at the view's size.
     QFont fontDialogFont_;
-    // The colour dialog's custom colours for this run; made with the dialog.
+    // The color dialog's custom colors for this run; made with the dialog.
     std::unique_ptr<CustomColors> customColors_;
     // The About window while it is shown.
     QPointer<TfmAbout> fmAbout_;

@@ -236,12 +236,12 @@ PngRowEncoder::File PngRowEncoder::finish(std::span<const std::uint32_t> palette
     header += {8, static_cast<char>(indexed ? 3 : 2), 0, 0, 0};
     appendChunk(file.head, "IHDR", header);
     if (indexed) {
-        std::string colours;
+        std::string colors;
         for (const std::uint32_t rgb : palette) {
-            colours +=
+            colors +=
                 {static_cast<char>(rgb >> 16), static_cast<char>(rgb >> 8), static_cast<char>(rgb)};
         }
-        appendChunk(file.head, "PLTE", colours);
+        appendChunk(file.head, "PLTE", colors);
     }
     file.body = std::move(body_);
     appendChunk(file.body, "IEND", {});

@@ -24,7 +24,7 @@ bool isInvisible(char32_t ch) {
     return ch < 0x20 || (ch >= 0x7F && ch < 0xA0);
 }
 
-// Glyphs collected over one paint and drawn in one call per face and colour.
+// Glyphs collected over one paint and drawn in one call per face and color.
 struct GlyphBatch {
     QList<quint32> indexes;
     QList<QPointF> positions;
@@ -193,7 +193,7 @@ void ArtPainter::paint(QPainter& painter, const QRect& exposed, const LineSource
                     painter.fillRect(cell, fg);
                 }
             } else {
-                // Zero width: drawn over the character it belongs to, in that one's colours.
+                // Zero width: drawn over the character it belongs to, in that one's colors.
                 if (baseCell.isNull()) {
                     continue;
                 }

@@ -31,7 +31,7 @@ struct TextSelection {
 };
 
 // How the art looks: the font (face and size; its charset is the decoder's business) and the
-// two colours.
+// two colors.
 struct ArtStyle {
     QFont font;
     QColor foreground;

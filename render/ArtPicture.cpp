@@ -1,6 +1,6 @@
 #include "render/ArtPicture.h"
 
-#include "render/ColourTable.h"
+#include "render/ColorTable.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -15,8 +15,8 @@ namespace {
 constexpr long long kBandBytes = 256 << 10;
 
 // Hands the first `height` rows of the band's pixels to `encoder` as palette indexes; false when
-// the palette would need more than 256 colours.
-bool giveIndexed(const QImage& band, int height, ColourTable& table, PngRowEncoder& encoder) {
+// the palette would need more than 256 colors.
+bool giveIndexed(const QImage& band, int height, ColorTable& table, PngRowEncoder& encoder) {
     PngRowEncoder::Rows rows = encoder.takeRows(static_cast<std::size_t>(height));
     const auto width = static_cast<std::size_t>(band.width());
     for (int y = 0; y < height; ++y) {
@@ -52,10 +52,10 @@ PngRowEncoder::File encodeBands(int width, int height, int bands, const PictureB
     const auto w = static_cast<std::uint32_t>(width);
     const auto h = static_cast<std::uint32_t>(height);
     {
-        // A palette of at most 256 colours, as art in two colours (with the shades of its
+        // A palette of at most 256 colors, as art in two colors (with the shades of its
         // smoothed edges) always has: a byte a pixel.
         PngRowEncoder encoder(w, h, PngRowEncoder::Pixels::Indexed8);
-        ColourTable table;
+        ColorTable table;
         QImage pixels;
         bool fits = true;
         for (int i = 0; i < bands && fits; ++i) {
@@ -63,10 +63,10 @@ PngRowEncoder::File encodeBands(int width, int height, int bands, const PictureB
             fits = rows > 0 && giveIndexed(pixels, rows, table, encoder);
         }
         if (fits) {
-            return encoder.finish(table.colours());
+            return encoder.finish(table.colors());
         }
     }
-    // More colours than a palette holds (a colour glyph from a fallback face): the pixels as
+    // More colors than a palette holds (a color glyph from a fallback face): the pixels as
     // they are, drawn again.
     PngRowEncoder encoder(w, h, PngRowEncoder::Pixels::Rgb24);
     QImage pixels;
@@ -182,11 +182,6 @@ PngRowEncoder::File drawPicture(const ArtPainter& painter, const Document& docum
         painter.renderInto(pixels, lines, lineCount, static_cast<std::size_t>(top));
         return std::min(bandRows, rows - top) * grid.cellHeight;
     });
-}
-
-QColor colorOfRef(std::uint32_t ref) {
-    return QColor(static_cast<int>(ref & 0xFFU), static_cast<int>((ref >> 8) & 0xFFU),
-                  static_cast<int>((ref >> 16) & 0xFFU));
 }
 
 } // namespace vellumo

@@ -47,7 +47,7 @@ PictureLayout fitPicture(const Document& document, const LineDecoder& decoder, c
                          const PictureLimits& limits);
 
 // The picture of the layout's cells as a PNG file, drawn by `painter` as the view draws them:
-// colours from a palette when there are no more than 256 (art in two colours always has that
+// colors from a palette when there are no more than 256 (art in two colors always has that
 // few), else red, green and blue for each pixel. Empty when there was not the memory for it, or
 // the layout has no cells.
 PngRowEncoder::File drawPicture(const ArtPainter& painter, const Document& document,
@@ -59,13 +59,10 @@ PngRowEncoder::File drawPicture(const ArtPainter& painter, const Document& docum
 using PictureBand = std::function<int(int band, QImage& pixels)>;
 
 // A picture made of `bands` bands (see PictureBand) as a PNG file, in the fewest bytes a pixel
-// its colours allow. Empty when a band could not be drawn or there was not the memory.
+// its colors allow. Empty when a band could not be drawn or there was not the memory.
 PngRowEncoder::File encodeBands(int width, int height, int bands, const PictureBand& band);
 
 // An image as a PNG file, as encodeBands() makes it.
 PngRowEncoder::File encodePicture(const QImage& image);
-
-// A colour as the settings file keeps it (0x00BBGGRR).
-QColor colorOfRef(std::uint32_t ref);
 
 } // namespace vellumo

@@ -97,7 +97,7 @@ enum class BlockKind : std::uint8_t { Eighths, Quadrants, Shade };
 struct BlockShape {
     BlockKind kind;
     // Eighths: left, top, right, bottom. Quadrants: a mask in `a` (1 upper left, 2 upper right,
-    // 4 lower left, 8 lower right). Shade: the text colour's share in quarters, in `a`.
+    // 4 lower left, 8 lower right). Shade: the text color's share in quarters, in `a`.
     std::uint8_t a = 0, b = 0, c = 0, d = 0;
 };
 
@@ -153,14 +153,14 @@ constexpr std::array<BlockShape, 0x20> kBlocks = {
 // strokes of the neighbouring cells exactly.
 class Strokes {
 public:
-    Strokes(QPainter& painter, const QRect& cell, const QColor& colour)
-        : painter_(painter), cell_(cell), colour_(colour) {}
+    Strokes(QPainter& painter, const QRect& cell, const QColor& color)
+        : painter_(painter), cell_(cell), color_(color) {}
 
     // x, y, width, height relative to the cell; clipped to it.
     void fill(int x, int y, int width, int height) {
         const QRect r = QRect(cell_.x() + x, cell_.y() + y, width, height) & cell_;
         if (!r.isEmpty()) {
-            painter_.fillRect(r, colour_);
+            painter_.fillRect(r, color_);
         }
     }
     void fillSpan(int x0, int x1, int y0, int y1) { fill(x0, y0, x1 - x0, y1 - y0); }
@@ -168,7 +168,7 @@ public:
 private:
     QPainter& painter_;
     QRect cell_;
-    QColor colour_;
+    QColor color_;
 };
 
 // Edge n (0..8) of a cell `size` pixels long, at whole pixels. Shared by every block so that
@@ -307,7 +307,7 @@ void drawDoubleArms(Strokes& out, const LineMetrics& m, const LineShape& s) {
 // by a quarter circle. Antialiased, but the straight ends cover the same whole pixels as a light
 // stroke does, so they meet their neighbours cleanly.
 void drawArc(QPainter& painter, const QRect& cell, const LineMetrics& m, const LineShape& s,
-             const QColor& colour) {
+             const QColor& color) {
     const qreal cx = (m.w - m.light) / 2 + m.light / 2.0;
     const qreal cy = (m.h - m.light) / 2 + m.light / 2.0;
     const qreal edgeX = s.dx > 0 ? m.w : 0;
@@ -324,7 +324,7 @@ void drawArc(QPainter& painter, const QRect& cell, const LineMetrics& m, const L
     painter.setClipRect(cell, Qt::IntersectClip);
     painter.translate(cell.topLeft());
     painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setPen(QPen(colour, m.light, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+    painter.setPen(QPen(color, m.light, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(path);
     painter.restore();
@@ -333,12 +333,12 @@ void drawArc(QPainter& painter, const QRect& cell, const LineMetrics& m, const L
 // Diagonals run corner to corner and on past them, so that a diagonal continued in the next
 // row and column meets it; the cell clip cuts them off.
 void drawDiagonals(QPainter& painter, const QRect& cell, const LineMetrics& m, const LineShape& s,
-                   const QColor& colour) {
+                   const QColor& color) {
     painter.save();
     painter.setClipRect(cell, Qt::IntersectClip);
     painter.translate(cell.topLeft());
     painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setPen(QPen(colour, m.light, Qt::SolidLine, Qt::FlatCap));
+    painter.setPen(QPen(color, m.light, Qt::SolidLine, Qt::FlatCap));
     const QPointF step(m.w, m.h);
     if (s.dx & 1) { // "/" from lower left to upper right
         painter.drawLine(QPointF(0, m.h) - QPointF(step.x(), -step.y()),
@@ -350,21 +350,21 @@ void drawDiagonals(QPainter& painter, const QRect& cell, const LineMetrics& m, c
     painter.restore();
 }
 
-void drawLine(QPainter& painter, const LineShape& s, const QRect& cell, const QColor& colour,
+void drawLine(QPainter& painter, const LineShape& s, const QRect& cell, const QColor& color,
               int unitWidth) {
     const LineMetrics m{cell.width(), cell.height(), lightStrokeWidth(unitWidth),
                         heavyStrokeWidth(unitWidth)};
     switch (s.kind) {
     case LineKind::Arc:
-        drawArc(painter, cell, m, s, colour);
+        drawArc(painter, cell, m, s, color);
         return;
     case LineKind::Diagonal:
-        drawDiagonals(painter, cell, m, s, colour);
+        drawDiagonals(painter, cell, m, s, color);
         return;
     case LineKind::Arms:
         break;
     }
-    Strokes out(painter, cell, colour);
+    Strokes out(painter, cell, color);
     if (s.dashes) {
         const bool horizontal = s.left != None;
         drawDashes(out, m, horizontal, m.thickness(horizontal ? s.left : s.up), s.dashes);

@@ -9,7 +9,7 @@ namespace vellumo {
 
 // Line and block characters (U+2500-U+259F) are drawn as shapes rather than taken from a
 // font, so that art joins across cells at every size: strokes centred and of one thickness per
-// row and column, solid blocks filling the cell exactly, shades as a mix of the two colours.
+// row and column, solid blocks filling the cell exactly, shades as a mix of the two colors.
 bool isDrawnAsShape(char32_t ch);
 
 // Draws ch (for which isDrawnAsShape is true) into one cell. The painter must be untransformed

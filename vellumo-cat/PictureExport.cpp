@@ -8,6 +8,7 @@
 #include "core/settings/Settings.h"
 #include "render/ArtFont.h"
 #include "render/ArtPicture.h"
+#include "render/ColorConversion.h"
 #include "render/OffscreenGui.h"
 #include "vellumo-cat/PictureExportEntry.h"
 
@@ -48,9 +49,9 @@ int exportPicture(const CatOptions& options) {
     const std::string& input = options.files.front();
     const std::string& output = options.pngFile;
     const Settings look;
-    const ArtPainter painter(
-        {artFont(options.fontSize), colorOfRef(look.fontColor), colorOfRef(look.backgroundColor)},
-        options.scale);
+    const ArtPainter painter({artFont(options.fontSize), colorFromRef(look.fontColor),
+                              colorFromRef(look.backgroundColor)},
+                             options.scale);
     const CellGrid& grid = painter.grid();
     const PictureLimits limits;
     const CellLimits cells = cellLimits(grid, limits);

@@ -7,6 +7,7 @@
 #include "core/settings/Settings.h"
 #include "render/ArtFont.h"
 #include "render/ArtPicture.h"
+#include "render/ColorConversion.h"
 #include "render/OffscreenGui.h"
 #include "render/Thumbnail.h"
 
@@ -41,8 +42,8 @@ int makeThumbnail(const ThumbnailerOptions& options) {
     // The viewer's first-run look: the art as a new user sees it.
     const Settings look;
     const auto decoder = makeLineDecoder(look.charset);
-    const ArtStyle style{artFont(look.fontSize), colorOfRef(look.fontColor),
-                         colorOfRef(look.backgroundColor)};
+    const ArtStyle style{artFont(look.fontSize), colorFromRef(look.fontColor),
+                         colorFromRef(look.backgroundColor)};
     const QImage thumbnail = drawThumbnail(excerpt.document, *decoder, style, options.size);
     const PngRowEncoder::File picture =
         thumbnail.isNull() ? PngRowEncoder::File{} : encodePicture(thumbnail);

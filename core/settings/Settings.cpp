@@ -25,7 +25,7 @@ Settings loadSettings(const ProfileFile& file) {
 }
 
 void saveSettings(ProfileFile& file, const Settings& settings) {
-    // Colours are stored as the signed decimal of the 32-bit value, so a colour with the top bit
+    // Colors are stored as the signed decimal of the 32-bit value, so a color with the top bit
     // set reads back as the same bits.
     const ProfileValue values[] = {
         {"Position", "Top", std::to_string(settings.top)},

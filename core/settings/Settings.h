@@ -8,7 +8,7 @@ namespace vellumo {
 
 class ProfileFile;
 
-// A colour as the settings file stores it: 0x00BBGGRR for a plain RGB colour.
+// A color as the settings file stores it: 0x00BBGGRR for a plain RGB color.
 using ColorRef = std::uint32_t;
 
 inline constexpr ColorRef kAqua = 0xFFFF00;

@@ -36,7 +36,7 @@ QFont windowFont() {
     return font;
 }
 
-// The logo with the colour of its bottom-left pixel keyed out, so the window shows through.
+// The logo with the color of its bottom-left pixel keyed out, so the window shows through.
 // A picture larger than `box` is shrunk to fit it, keeping its proportions.
 QPixmap logoPixmap(QSize box) {
     const QImage image =

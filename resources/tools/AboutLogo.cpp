@@ -24,7 +24,7 @@ QImage aboutLogo() {
         p.translate(2, 5);
         programIconDrawing().paint(p, 2.0);
     }
-    // A keyed colour cannot be half transparent: edge pixels either join the picture at full
+    // A keyed color cannot be half transparent: edge pixels either join the picture at full
     // strength or become ground. Blending them with the key instead would leave a pink fringe.
     QList<QRgb> table{kKey};
     QSet<QRgb> seen{kKey};
@@ -40,12 +40,12 @@ QImage aboutLogo() {
         }
     }
     if (table.size() > 256 || seen.contains(kKey) == false) {
-        std::fprintf(stderr, "about logo: %lld colours, over 256\n",
+        std::fprintf(stderr, "about logo: %lld colors, over 256\n",
                      static_cast<long long>(table.size()));
         std::exit(2);
     }
     if (art.pixel(0, art.height() - 1) != kKey) {
-        std::fprintf(stderr, "about logo: the bottom-left pixel is not the key colour\n");
+        std::fprintf(stderr, "about logo: the bottom-left pixel is not the key color\n");
         std::exit(2);
     }
     return art.convertToFormat(QImage::Format_Indexed8, table, Qt::ThresholdDither);

@@ -20,8 +20,8 @@ QString number(qreal value) {
     return text == QLatin1String("-0") ? QStringLiteral("0") : text;
 }
 
-QString svgColour(const QColor& colour) {
-    return colour.name(QColor::HexRgb);
+QString svgColor(const QColor& color) {
+    return color.name(QColor::HexRgb);
 }
 
 QString pathData(const QPainterPath& path) {
@@ -95,7 +95,7 @@ QString ArtCanvas::svg(int pixelSize) const {
                 ? QStringLiteral(" fill-opacity=\"%1\"").arg(number(shape.top.alphaF()))
                 : QString();
         if (shape.top == shape.bottom) {
-            s << "  <path fill=\"" << svgColour(shape.top) << '"' << opacity
+            s << "  <path fill=\"" << svgColor(shape.top) << '"' << opacity
               << " fill-rule=\"evenodd\" d=\"" << pathData(shape.path) << "\"/>\n";
             continue;
         }
@@ -104,8 +104,8 @@ QString ArtCanvas::svg(int pixelSize) const {
         s << "  <linearGradient id=\"" << id << "\" gradientUnits=\"userSpaceOnUse\" x1=\""
           << number(b.left()) << "\" y1=\"" << number(b.top()) << "\" x2=\"" << number(b.left())
           << "\" y2=\"" << number(b.bottom()) << "\">"
-          << "<stop offset=\"0\" stop-color=\"" << svgColour(shape.top) << "\"/>"
-          << "<stop offset=\"1\" stop-color=\"" << svgColour(shape.bottom) << "\"/>"
+          << "<stop offset=\"0\" stop-color=\"" << svgColor(shape.top) << "\"/>"
+          << "<stop offset=\"1\" stop-color=\"" << svgColor(shape.bottom) << "\"/>"
           << "</linearGradient>\n";
         s << "  <path fill=\"url(#" << id << ")\"" << opacity << " fill-rule=\"evenodd\" d=\""
           << pathData(shape.path) << "\"/>\n";

@@ -17,7 +17,7 @@ class ArtCanvas {
 public:
     explicit ArtCanvas(QSizeF viewBox) : viewBox_(viewBox) {}
 
-    void fill(const QPainterPath& path, const QColor& colour) { fill(path, colour, colour); }
+    void fill(const QPainterPath& path, const QColor& color) { fill(path, color, color); }
     // A vertical gradient from the top to the bottom of the path's bounds.
     void fill(const QPainterPath& path, const QColor& top, const QColor& bottom);
 

@@ -119,7 +119,7 @@ QImage exitIcon() {
     return image;
 }
 
-QImage fontColourIcon() {
+QImage fontColorIcon() {
     QImage image = blankImage(16, 16);
     paintGrid(image,
               {
@@ -147,7 +147,7 @@ QImage fontColourIcon() {
     return image;
 }
 
-QImage backgroundColourIcon() {
+QImage backgroundColorIcon() {
     QImage image = blankImage(16, 16);
     paintGrid(image,
               {
@@ -211,8 +211,8 @@ std::vector<std::pair<QString, QImage>> menuIcons() {
         {QStringLiteral("open.png"), openIcon()},
         {QStringLiteral("register.png"), registerIcon()},
         {QStringLiteral("exit.png"), exitIcon()},
-        {QStringLiteral("font-color.png"), fontColourIcon()},
-        {QStringLiteral("background-color.png"), backgroundColourIcon()},
+        {QStringLiteral("font-color.png"), fontColorIcon()},
+        {QStringLiteral("background-color.png"), backgroundColorIcon()},
         {QStringLiteral("about.png"), aboutIcon()},
     };
 }

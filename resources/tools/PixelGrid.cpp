@@ -30,7 +30,7 @@ void paintGrid(QImage& image, std::initializer_list<const char*> rows, const Pal
             }
             const auto found = palette.find(letter);
             if (found == palette.end()) {
-                drawingMistake("letter without a colour", row);
+                drawingMistake("letter without a color", row);
             }
             const QPoint at(origin.x() + x, y);
             if (!image.rect().contains(at)) {
@@ -42,7 +42,7 @@ void paintGrid(QImage& image, std::initializer_list<const char*> rows, const Pal
     }
 }
 
-void addHalo(QImage& image, const QColor& colour) {
+void addHalo(QImage& image, const QColor& color) {
     const QImage before = image.copy();
     const auto opaque = [&before](int x, int y) {
         return before.rect().contains(x, y) && before.pixelColor(x, y).alpha() == 255;
@@ -51,7 +51,7 @@ void addHalo(QImage& image, const QColor& colour) {
         for (int x = 0; x < before.width(); ++x) {
             if (before.pixelColor(x, y).alpha() == 0 &&
                 (opaque(x - 1, y) || opaque(x + 1, y) || opaque(x, y - 1) || opaque(x, y + 1))) {
-                image.setPixelColor(x, y, colour);
+                image.setPixelColor(x, y, color);
             }
         }
     }

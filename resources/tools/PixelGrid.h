@@ -8,7 +8,7 @@
 
 namespace vellumo::art {
 
-// Letters of a pixel grid and the colours they stand for; '.' and ' ' are always transparent.
+// Letters of a pixel grid and the colors they stand for; '.' and ' ' are always transparent.
 using Palette = std::map<char, QColor>;
 
 // Small pictures are drawn pixel by pixel: at 16 px a hand-placed pixel beats any scaled shape.
@@ -18,9 +18,9 @@ using Palette = std::map<char, QColor>;
 void paintGrid(QImage& image, std::initializer_list<const char*> rows, const Palette& palette,
                QPoint origin = {});
 
-// Puts `colour` on every transparent pixel beside (not diagonally) an opaque one, so that a dark
+// Puts `color` on every transparent pixel beside (not diagonally) an opaque one, so that a dark
 // drawing still stands out on a dark menu.
-void addHalo(QImage& image, const QColor& colour);
+void addHalo(QImage& image, const QColor& color);
 
 // A transparent 32-bit picture of the given size.
 QImage blankImage(int width, int height);

@@ -1,9 +1,9 @@
 #include "WindowTestSupport.h"
 #include "core/settings/ProfileFile.h"
-#include "gui/ColorConversion.h"
 #include "gui/TextView.h"
 #include "gui/TfmMain.h"
 #include "render/ArtFont.h"
+#include "render/ColorConversion.h"
 
 #include <QAction>
 #include <QColorDialog>
@@ -75,8 +75,8 @@ QList<QColor> customColors() {
     return colors;
 }
 
-// What a showing of the colour dialog offered and what the user did in it: optionally add a
-// custom colour with the dialog's own button, then choose a colour or cancel.
+// What a showing of the color dialog offered and what the user did in it: optionally add a
+// custom color with the dialog's own button, then choose a color or cancel.
 struct ColorShowing {
     std::optional<QColor> addCustom;
     std::optional<QColor> choose; // none: cancel
@@ -130,7 +130,7 @@ private slots:
 };
 
 void AppearanceOptionsTest::initTestCase() {
-    // Qt keeps the colour dialog's custom colours in its own settings: not the user's here.
+    // Qt keeps the color dialog's custom colors in its own settings: not the user's here.
     QStandardPaths::setTestModeEnabled(true);
     QVERIFY2(!boldSansFamily().isEmpty(), "no sans-serif face with a bold style installed");
 }
@@ -223,17 +223,17 @@ void AppearanceOptionsTest::colors_data() {
     QTest::addColumn<QColor>("choice"); // invalid: cancel
     QTest::addColumn<uint>("result");
 
-    QTest::newRow("text colour") << "mnuFontColor" << false << 0xFFFF00U << QColor(0x12, 0x34, 0x56)
-                                 << 0x563412U;
-    QTest::newRow("text colour, cancel")
+    QTest::newRow("text color") << "mnuFontColor" << false << 0xFFFF00U << QColor(0x12, 0x34, 0x56)
+                                << 0x563412U;
+    QTest::newRow("text color, cancel")
         << "mnuFontColor" << false << 0x0080FFU << QColor() << 0x0080FFU;
     QTest::newRow("background") << "mnuBGColor" << true << 0x800000U << QColor(Qt::white)
                                 << 0xFFFFFFU;
     QTest::newRow("background, cancel")
         << "mnuBGColor" << true << 0x102030U << QColor() << 0x102030U;
-    // A system colour (the window colour) is offered as what it looks like now; the choice
-    // is stored as a plain colour.
-    QTest::newRow("system colour to black")
+    // A system color (the window color) is offered as what it looks like now; the choice
+    // is stored as a plain color.
+    QTest::newRow("system color to black")
         << "mnuBGColor" << true << 0x80000005U << QColor(Qt::black) << 0U;
 }
 
@@ -292,10 +292,10 @@ void AppearanceOptionsTest::customColorsOfConfirmedShowingsStay() {
         step.entry->trigger();
         QCOMPARE(watcher.count(), 1);
     }
-    // The run starts with every custom colour unset.
+    // The run starts with every custom color unset.
     QCOMPARE(steps[0].showing.customOffered,
              QList<QColor>(QColorDialog::customCount(), QColor(Qt::white)));
-    // The second showing, from the other entry, offers the colour the first one confirmed.
+    // The second showing, from the other entry, offers the color the first one confirmed.
     QCOMPARE(steps[1].showing.customOffered.count(kept), 1);
     // The third no longer offers the one added in the cancelled second, and still the first.
     QCOMPARE(steps[2].showing.customOffered, steps[1].showing.customOffered);

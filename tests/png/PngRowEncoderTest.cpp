@@ -63,7 +63,7 @@ struct Decoded {
     std::uint32_t width = 0;
     std::uint32_t height = 0;
     int bitDepth = 0;
-    int colourType = 0;
+    int colorType = 0;
     std::vector<std::uint32_t> palette;
     std::vector<std::vector<std::uint8_t>> rows;
     std::vector<std::string> order; // chunk types in the file's order
@@ -78,7 +78,7 @@ Decoded decode(const PngRowEncoder::File& file) {
             png.width = bigEndian(chunk.data, 0);
             png.height = bigEndian(chunk.data, 4);
             png.bitDepth = chunk.data[8];
-            png.colourType = chunk.data[9];
+            png.colorType = chunk.data[9];
             EXPECT_EQ(chunk.data.substr(10), std::string(3, '\0')) << "methods and interlacing";
         } else if (chunk.type == "PLTE") {
             for (std::size_t i = 0; i + 2 < chunk.data.size(); i += 3) {
@@ -91,7 +91,7 @@ Decoded decode(const PngRowEncoder::File& file) {
             idat += chunk.data;
         }
     }
-    const std::size_t pixelBytes = png.colourType == 2 ? 3 : 1;
+    const std::size_t pixelBytes = png.colorType == 2 ? 3 : 1;
     const std::size_t stride = 1 + png.width * pixelBytes;
     const std::string raw = inflated(idat, stride * png.height);
     EXPECT_EQ(raw.size(), stride * png.height);
@@ -112,7 +112,7 @@ Decoded decode(const PngRowEncoder::File& file) {
 
 // Pixels that repeat, as art does, changing along the row and down the picture.
 std::vector<std::vector<std::uint8_t>> pattern(std::uint32_t width, std::uint32_t height,
-                                               std::size_t pixelBytes, unsigned colours) {
+                                               std::size_t pixelBytes, unsigned colors) {
     std::vector<std::vector<std::uint8_t>> rows(height);
     for (std::uint32_t y = 0; y < height; ++y) {
         rows[y].resize(width * pixelBytes);
@@ -120,7 +120,7 @@ std::vector<std::vector<std::uint8_t>> pattern(std::uint32_t width, std::uint32_
             // Every third row is noise, which does not compress.
             const std::size_t noise = (i * 2654435761U + y * 40503U) >> 7;
             rows[y][i] =
-                static_cast<std::uint8_t>((y % 3 == 2 ? noise : (y / 3) * 7 + i / 5) % colours);
+                static_cast<std::uint8_t>((y % 3 == 2 ? noise : (y / 3) * 7 + i / 5) % colors);
         }
     }
     return rows;
@@ -167,7 +167,7 @@ TEST_P(PngRowEncoderPictures, ReaderGetsTheRowsBack) {
     EXPECT_EQ(png.width, c.width);
     EXPECT_EQ(png.height, c.height);
     EXPECT_EQ(png.bitDepth, 8);
-    EXPECT_EQ(png.colourType, rgb ? 2 : 3);
+    EXPECT_EQ(png.colorType, rgb ? 2 : 3);
     if (rgb) {
         EXPECT_EQ(png.order.front(), "IHDR");
         EXPECT_TRUE(png.palette.empty());
@@ -218,7 +218,7 @@ TEST(PngRowEncoder, IndexedPicturesNeedAPaletteThatFits) {
     }
 }
 
-// An encoder given up on halfway (the picture turned out to need more colours) stops at once,
+// An encoder given up on halfway (the picture turned out to need more colors) stops at once,
 // whatever it still had to compress.
 TEST(PngRowEncoder, GivingUpHalfwayEndsCleanly) {
     const auto rows = pattern(1000, 64, 3, 256);

@@ -44,7 +44,7 @@ template <typename AddRest> void forEachSize(const char* name, AddRest addRest) 
     }
 }
 
-// The rows (y) a column of pixels has in the text colour, or the columns (x) a row has.
+// The rows (y) a column of pixels has in the text color, or the columns (x) a row has.
 std::vector<int> inkAcross(const QImage& image, int at, bool alongX, const QRect& area) {
     std::vector<int> ink;
     if (alongX) {
@@ -96,8 +96,8 @@ private slots:
     void neighbouringLineCharactersJoin();
     void framesClose_data();
     void framesClose();
-    void shadesMixTheTwoColours_data();
-    void shadesMixTheTwoColours();
+    void shadesMixTheTwoColors_data();
+    void shadesMixTheTwoColors();
     void runsLookAsTheirCellsDoOneByOne_data();
     void runsLookAsTheirCellsDoOneByOne();
 
@@ -412,13 +412,13 @@ void ArtPainterTest::framesClose() {
         texts.push_back(line.toStdU32String());
     }
     const QImage image = renderLines(painter, makeLines(texts), int(texts.front().size()));
-    // Rounded corners are antialiased: count any tint of the text colour as stroke.
+    // Rounded corners are antialiased: count any tint of the text color as stroke.
     const auto isStroke = [](QRgb p) { return !isBackground(p); };
     QCOMPARE(countRegions(image, isStroke), strokeRegions);
     QCOMPARE(countRegions(image, isBackground), spaceRegions);
 }
 
-void ArtPainterTest::shadesMixTheTwoColours_data() {
+void ArtPainterTest::shadesMixTheTwoColors_data() {
     addSizeColumns();
     QTest::addColumn<uint>("ch");
     QTest::addColumn<int>("quarters");
@@ -432,7 +432,7 @@ void ArtPainterTest::shadesMixTheTwoColours_data() {
     }
 }
 
-void ArtPainterTest::shadesMixTheTwoColours() {
+void ArtPainterTest::shadesMixTheTwoColors() {
     QFETCH(int, points);
     QFETCH(qreal, ratio);
     QFETCH(uint, ch);
@@ -549,7 +549,7 @@ void ArtPainterTest::controlsAndTabsDrawNothing() {
     QCOMPARE(countPixels(image, image.rect(), kBackground.rgb()), image.width() * image.height());
 }
 
-// Selected cells swap the two colours, for letters and line art alike.
+// Selected cells swap the two colors, for letters and line art alike.
 void ArtPainterTest::runsLookAsTheirCellsDoOneByOne_data() {
     addSizeColumns();
     QTest::addColumn<uint>("ch");
@@ -607,7 +607,7 @@ void ArtPainterTest::selectionDrawsInvertedCells() {
     // "A" and "D" are not selected.
     QCOMPARE(crop(selected, cellRect(painter, 0, 0)), crop(plain, cellRect(painter, 0, 0)));
     QCOMPARE(crop(selected, cellRect(painter, 1, 1)), crop(plain, cellRect(painter, 1, 1)));
-    // "B", "█", "═" and "C" are: every pixel in one colour is now in the other.
+    // "B", "█", "═" and "C" are: every pixel in one color is now in the other.
     for (const QRect& cell : {cellRect(painter, 0, 1), cellRect(painter, 0, 2),
                               cellRect(painter, 0, 3), cellRect(painter, 1, 0)}) {
         int solid = 0;

@@ -1,7 +1,7 @@
 #include "render/ArtPicture.h"
 
 #include "render/ArtFont.h"
-#include "render/ColourTable.h"
+#include "render/ColorTable.h"
 
 #include <QImage>
 #include <QtTest>
@@ -44,13 +44,13 @@ QImage read(const PngRowEncoder::File& file) {
                             static_cast<int>(bytes.size()), "png");
 }
 
-// Test pixels with the given number of colours (at most 2^24), every one of them used.
-QImage colourfulImage(int width, int height, int colours) {
+// Test pixels with the given number of colors (at most 2^24), every one of them used.
+QImage colorfulImage(int width, int height, int colors) {
     QImage image(width, height, QImage::Format_RGB32);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            const int colour = (y * width + x) % colours;
-            image.setPixel(x, y, qRgb(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) * 40));
+            const int color = (y * width + x) % colors;
+            image.setPixel(x, y, qRgb(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) * 40));
         }
     }
     return image;
@@ -70,8 +70,8 @@ private slots:
     void bandsMakeOnePicture_data();
     void bandsMakeOnePicture();
     void aBandThatFailsMakesNoPicture();
-    void colourTableKeepsEveryPixel();
-    void colourTableGivesUpBeyond256Colours();
+    void colorTableKeepsEveryPixel();
+    void colorTableGivesUpBeyond256Colors();
 };
 
 void ArtPictureTest::layoutFitsTheLimits_data() {
@@ -227,23 +227,23 @@ void ArtPictureTest::pictureIsThePaintersOwnDrawing() {
 }
 
 void ArtPictureTest::bandsMakeOnePicture_data() {
-    QTest::addColumn<int>("colours");
+    QTest::addColumn<int>("colors");
     QTest::addColumn<int>("bandHeight");
     QTest::addColumn<int>("format");
     const int indexed = QImage::Format_Indexed8;
     const int rgb = QImage::Format_RGB32;
-    QTest::newRow("two colours in one band") << 2 << 40 << indexed;
-    QTest::newRow("256 colours in bands") << 256 << 7 << indexed;
-    // A colour glyph from a fallback face brings more colours than a palette holds.
-    QTest::newRow("257 colours in bands") << 257 << 7 << rgb;
-    QTest::newRow("many colours in one band") << 3000 << 40 << rgb;
+    QTest::newRow("two colors in one band") << 2 << 40 << indexed;
+    QTest::newRow("256 colors in bands") << 256 << 7 << indexed;
+    // A color glyph from a fallback face brings more colors than a palette holds.
+    QTest::newRow("257 colors in bands") << 257 << 7 << rgb;
+    QTest::newRow("many colors in one band") << 3000 << 40 << rgb;
 }
 
-// However the bands fall and however many colours there are, the picture's pixels are those drawn.
+// However the bands fall and however many colors there are, the picture's pixels are those drawn.
 void ArtPictureTest::bandsMakeOnePicture() {
-    QFETCH(int, colours);
+    QFETCH(int, colors);
     QFETCH(int, bandHeight);
-    const QImage whole = colourfulImage(97, 40, colours);
+    const QImage whole = colorfulImage(97, 40, colors);
     const int bands = (whole.height() + bandHeight - 1) / bandHeight;
     const PngRowEncoder::File file =
         encodeBands(whole.width(), whole.height(), bands, [&](int band, QImage& pixels) {
@@ -268,24 +268,24 @@ void ArtPictureTest::aBandThatFailsMakesNoPicture() {
     QVERIFY(file.empty());
 }
 
-void ArtPictureTest::colourTableKeepsEveryPixel() {
-    const QImage rgb = colourfulImage(300, 2, 256);
+void ArtPictureTest::colorTableKeepsEveryPixel() {
+    const QImage rgb = colorfulImage(300, 2, 256);
     std::vector<std::uint8_t> indexes(rgb.width());
-    ColourTable table;
+    ColorTable table;
     for (int y = 0; y < rgb.height(); ++y) {
         QVERIFY(table.index(reinterpret_cast<const QRgb*>(rgb.constScanLine(y)),
                             static_cast<std::size_t>(rgb.width()), indexes.data()));
         for (int x = 0; x < rgb.width(); ++x) {
-            QCOMPARE(table.colours()[indexes[x]], rgb.pixel(x, y));
+            QCOMPARE(table.colors()[indexes[x]], rgb.pixel(x, y));
         }
     }
-    QCOMPARE(table.colours().size(), std::size_t{256});
+    QCOMPARE(table.colors().size(), std::size_t{256});
 }
 
-void ArtPictureTest::colourTableGivesUpBeyond256Colours() {
-    const QImage rgb = colourfulImage(257, 1, 257);
+void ArtPictureTest::colorTableGivesUpBeyond256Colors() {
+    const QImage rgb = colorfulImage(257, 1, 257);
     std::vector<std::uint8_t> indexes(rgb.width());
-    ColourTable table;
+    ColorTable table;
     QVERIFY(!table.index(reinterpret_cast<const QRgb*>(rgb.constScanLine(0)),
                          static_cast<std::size_t>(rgb.width()), indexes.data()));
 }

@@ -15,7 +15,7 @@ const QRgb kOutside = qRgb(255, 0, 255);
 // Cell sizes in device pixels, from a small font at ratio 1 to a large one at ratio 2.
 const QList<QSize> kCellSizes = {{4, 8}, {5, 10}, {7, 13}, {10, 19}, {13, 25}, {24, 47}};
 
-// The cell drawn in the middle of a 3 x 3 cell picture whose other cells are a colour the
+// The cell drawn in the middle of a 3 x 3 cell picture whose other cells are a color the
 // drawing never uses.
 QImage drawInMiddle(const QList<char32_t>& chars, QSize cell) {
     QImage image(cell.width() * 3, cell.height() * 3, QImage::Format_RGB32);
@@ -29,7 +29,7 @@ QImage drawInMiddle(const QList<char32_t>& chars, QSize cell) {
     return image;
 }
 
-// Pixels not left in the background colour.
+// Pixels not left in the background color.
 int countInk(const QImage& image, const QRect& area) {
     int n = 0;
     for (int y = area.top(); y <= area.bottom(); ++y) {

@@ -62,11 +62,11 @@ inline QRect cellRect(const ArtPainter& painter, int row, int column, int column
                  rows * grid.cellHeight);
 }
 
-inline int countPixels(const QImage& image, const QRect& area, QRgb colour) {
+inline int countPixels(const QImage& image, const QRect& area, QRgb color) {
     int n = 0;
     for (int y = area.top(); y <= area.bottom(); ++y) {
         for (int x = area.left(); x <= area.right(); ++x) {
-            n += (image.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF);
+            n += (image.pixel(x, y) & 0xFFFFFF) == (color & 0xFFFFFF);
         }
     }
     return n;

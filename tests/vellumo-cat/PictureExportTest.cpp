@@ -320,15 +320,15 @@ void PictureExportTest::largeCellsShowTheArtThatFits() {
     QCOMPARE(picture.format(), QImage::Format_Indexed8);
     QCOMPARE(picture.size(), QSize(columns * grid.cellWidth, 2 * grid.cellHeight));
     // Full blocks fill their cells to the edges: the blank row is all background, the row of
-    // blocks all text colour.
-    const QList<QRgb> colours = picture.colorTable();
+    // blocks all text color.
+    const QList<QRgb> colors = picture.colorTable();
     for (int y = 0; y < picture.height(); ++y) {
         const QRgb expected = y < grid.cellHeight ? kNavyBackground.rgb() : kAquaText.rgb();
         const uchar* row = picture.constScanLine(y);
         for (int x = 0; x < picture.width(); ++x) {
-            if (colours[row[x]] != expected) {
+            if (colors[row[x]] != expected) {
                 QFAIL(qPrintable(
-                    QString(u"pixel %1, %2 is %3"_s).arg(x).arg(y).arg(colours[row[x]], 8, 16)));
+                    QString(u"pixel %1, %2 is %3"_s).arg(x).arg(y).arg(colors[row[x]], 8, 16)));
             }
         }
     }
@@ -356,7 +356,7 @@ void PictureExportTest::thumbnailHasTheRequestedSize_data() {
     QTest::newRow("empty file") << "empty.nfo" << QByteArray() << 64 << false << true << false;
 }
 
-// The longer side is the size asked for, the aspect is the art's, in the viewer's colours.
+// The longer side is the size asked for, the aspect is the art's, in the viewer's colors.
 void PictureExportTest::thumbnailHasTheRequestedSize() {
     QFETCH(QString, name);
     QFETCH(QByteArray, art);

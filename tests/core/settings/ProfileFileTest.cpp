@@ -160,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
                     IntegerReadCase{"Quoted", "Size=\"12\"", 12},
                     IntegerReadCase{"Letters", "Size=abc", 8}, IntegerReadCase{"Empty", "Size=", 8},
                     IntegerReadCase{"OutOfRange", "Size=2147483648", 8},
-                    IntegerReadCase{"Missing", "Colour=12", 8},
+                    IntegerReadCase{"Missing", "Color=12", 8},
                     IntegerReadCase{"NulInside", "Size=1\0"s + "2", 8}));
 
 TEST(ProfileFileRead, UnreadableFilesGiveNothing) {

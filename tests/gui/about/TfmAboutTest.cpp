@@ -53,7 +53,7 @@ private slots:
     void infoShowsSixLinesWhole();
     void linksLookLikeLinks_data();
     void linksLookLikeLinks();
-    void logoShowsTheWindowThroughItsKeyColour();
+    void logoShowsTheWindowThroughItsKeyColor();
 
 private:
     // Shows the About window through the menu's command and runs `inspect` on it while it is
@@ -352,7 +352,7 @@ void TfmAboutTest::linksLookLikeLinks() {
              "the link shows whole");
 }
 
-void TfmAboutTest::logoShowsTheWindowThroughItsKeyColour() {
+void TfmAboutTest::logoShowsTheWindowThroughItsKeyColor() {
     QImage shot;
     QColor ground;
     whileShown([&](TfmAbout* window) {
@@ -362,10 +362,10 @@ void TfmAboutTest::logoShowsTheWindowThroughItsKeyColour() {
     QVERIFY(!shot.isNull());
     const qreal ratio = shot.devicePixelRatio();
     const auto at = [&](int x, int y) { return shot.pixelColor(QPoint(x, y) * ratio); };
-    // The picture's bottom-left pixel (at 6, 104) shows the window's colour, its middle does not.
+    // The picture's bottom-left pixel (at 6, 104) shows the window's color, its middle does not.
     QCOMPARE(at(6, 104), ground);
     QVERIFY(at(56, 52) != ground);
-    // The colour keyed out shows nowhere.
+    // The color keyed out shows nowhere.
     const QImage logo(QStringLiteral(":/logo/about.png"));
     QCOMPARE(logo.size(), QSize(100, 105));
     const QColor key = logo.pixelColor(0, logo.height() - 1);

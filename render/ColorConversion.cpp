@@ -1,4 +1,4 @@
-#include "gui/ColorConversion.h"
+#include "render/ColorConversion.h"
 
 #include <QGuiApplication>
 #include <QPalette>
@@ -9,7 +9,7 @@ namespace vellumo {
 
 namespace {
 
-// The Windows system colour indexes 0-30 and the palette colours that stand for them.
+// The Windows system color indexes 0-30 and the palette colors that stand for them.
 constexpr std::array<std::pair<QPalette::ColorGroup, QPalette::ColorRole>, 31> kSystemColors{{
     {QPalette::Active, QPalette::Button},          // scroll bar
     {QPalette::Active, QPalette::Dark},            // desktop
