@@ -1,12 +1,12 @@
 #pragma once
 
 #include "core/charsets/LineDecoder.h"
+#include "core/view/TextSelection.h"
 
 #include <QColor>
 #include <QFont>
 #include <QImage>
 #include <QRect>
-#include <compare>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -14,21 +14,6 @@
 class QPainter;
 
 namespace vellumo {
-
-// A place in the text: a line and a byte offset in it where a character starts (index equal to
-// the line's length is its end). A DecodedLine's `byte` tells which of its characters that is.
-struct TextPosition {
-    std::size_t line = 0;
-    std::size_t index = 0;
-    friend auto operator<=>(const TextPosition&, const TextPosition&) = default;
-};
-
-// The characters from start up to, not including, end. Empty when start == end.
-struct TextSelection {
-    TextPosition start;
-    TextPosition end;
-    bool empty() const { return !(start < end); }
-};
 
 // How the art looks: the font (face and size; its charset is the decoder's business) and the
 // two colors.
