@@ -23,10 +23,6 @@ namespace vellumo {
 
 namespace {
 
-// Lines whose stretches and checkpoints are kept for repainting; the view shows far fewer, so
-// this only bounds memory when the user pages through a long file.
-constexpr std::size_t kShownLineLimit = 4096;
-
 // Bytes decoded at a time when text is copied out: little scratch memory, few calls.
 constexpr std::uint64_t kCopyPieceBytes = std::uint64_t{1} << 20;
 
@@ -66,30 +62,20 @@ TextView::TextView(QWidget* parent) : QFrame(parent), decoder_(makeLineDecoder(c
 TextView::~TextView() = default;
 
 void TextView::setDocument(Document document) {
-    dropShownLines();
+    shownLines_.clear();
     document_ = std::move(document);
     topLine_ = 0;
     leftColumn_ = 0;
-    caret_ = {};
-    anchor_ = {};
-    preferredColumn_.reset();
+    caret_.reset();
     update();
 }
 
 void TextView::setCharset(CharsetCode code) try {
     std::unique_ptr<LineDecoder> decoder = makeLineDecoder(code);
-    dropShownLines();
+    shownLines_.decodeWith(*decoder);
     charset_ = code;
     decoder_ = std::move(decoder);
-    // Characters start at other bytes under another charset: the caret goes to the start
-    // of the one it falls in, and the selection is dropped.
-    caret_ = clamped(caret_);
-    if (!document_.empty()) {
-        caret_.index =
-            static_cast<std::size_t>(columnsOf(caret_.line).stopAtOrBefore(caret_.index).byte);
-    }
-    anchor_ = caret_;
-    preferredColumn_.reset();
+    caret_.settleOnCharacterStart();
     update();
 } catch (...) {
     reportFailure();
@@ -116,59 +102,6 @@ void TextView::setTextColor(ColorRef color) {
 void TextView::setBackgroundColor(ColorRef color) {
     backgroundColor_ = color;
     dropPainter();
-}
-
-TextView::ShownLine& TextView::shownLine(std::size_t line) const {
-    if (const auto found = shownLines_.find(line); found != shownLines_.end()) {
-        return found->second;
-    }
-    // Lines handed out during a paint must stay where they are until it ends.
-    if (!painting_ && shownLines_.size() >= kShownLineLimit) {
-        shownLines_.clear();
-    }
-    return shownLines_.try_emplace(line, LineColumns(*decoder_, document_.line(line)))
-        .first->second;
-}
-
-LineColumns& TextView::columnsOf(std::size_t line) const {
-    return shownLine(line).columns;
-}
-
-const DecodedLine& TextView::onScreen(std::size_t line) const {
-    ShownLine& shown = shownLine(line);
-    const std::uint64_t from = leftColumn_;
-    const std::uint64_t to = from + columnsOnScreen();
-    if (!shown.decoded || shown.fromColumn != from || shown.toColumn != to) {
-        shown.decoded = false;
-        shown.columns.decodeStretch(from, to, shown.stretch);
-        shown.fromColumn = from;
-        shown.toColumn = to;
-        shown.decoded = true;
-    }
-    return shown.stretch;
-}
-
-const DecodedLine& TextView::unshown(const char* reason) const {
-    static const DecodedLine kNothing;
-    try {
-        const std::string text = std::string("(this line cannot be shown: ") + reason + ")";
-        unshownLine_.clear();
-        // From the view's left edge, whatever the scroll, so that the reason can be read.
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            unshownLine_.text.push_back(static_cast<unsigned char>(text[i]));
-            unshownLine_.column.push_back(leftColumn_ + i);
-            unshownLine_.byte.push_back(0);
-        }
-        unshownLine_.column.push_back(leftColumn_ + text.size());
-        unshownLine_.byte.push_back(0);
-        return unshownLine_;
-    } catch (const std::exception&) {
-        return kNothing;
-    }
-}
-
-void TextView::dropShownLines() const {
-    shownLines_.clear();
 }
 
 void TextView::reportFailure() const noexcept {
@@ -270,37 +203,10 @@ void TextView::scrollHorizontally(long long columns) {
     std::size_t widest = 0;
     const std::size_t end = std::min(document_.lineCount(), topLine_ + visibleRows() + 1);
     for (std::size_t line = topLine_; line < end; ++line) {
-        widest = std::max<std::size_t>(widest, columnsOf(line).end().column);
+        widest = std::max<std::size_t>(widest, shownLines_.columns(line).end().column);
     }
     const std::size_t limit = std::max(leftColumn_, minus(widest + 1, visibleColumns()));
     scrollTo(topLine_, std::min(leftColumn_ + static_cast<std::size_t>(columns), limit));
-}
-
-TextPosition TextView::clamped(TextPosition position) const {
-    if (document_.empty()) {
-        return {};
-    }
-    position.line = std::min(position.line, document_.lineCount() - 1);
-    position.index = std::min(position.index, document_.line(position.line).size());
-    return position;
-}
-
-TextSelection TextView::selection() const {
-    const TextPosition anchor = clamped(anchor_);
-    const TextPosition caret = clamped(caret_);
-    return anchor < caret ? TextSelection{anchor, caret} : TextSelection{caret, anchor};
-}
-
-std::size_t TextView::columnOf(TextPosition position) const {
-    position = clamped(position);
-    if (document_.empty()) {
-        return 0;
-    }
-    return static_cast<std::size_t>(columnsOf(position.line).placeOfByte(position.index).column);
-}
-
-std::size_t TextView::indexAtColumn(std::size_t line, qreal column) const {
-    return static_cast<std::size_t>(columnsOf(line).stopNearest(column).byte);
 }
 
 TextPosition TextView::positionAt(const QPoint& point) const {
@@ -313,31 +219,24 @@ TextPosition TextView::positionAt(const QPoint& point) const {
                                       static_cast<long long>(document_.lineCount()) - 1);
     const qreal column = std::max<qreal>(0, (point.x() - area.left()) / cellWidth() +
                                                 static_cast<qreal>(leftColumn_));
-    const auto index = indexAtColumn(static_cast<std::size_t>(line), column);
-    return {static_cast<std::size_t>(line), index};
+    return caret_.nearestStop(static_cast<std::size_t>(line), column);
 }
 
-void TextView::moveCaret(TextPosition position, bool extend, bool keepPreferredColumn) {
-    caret_ = clamped(position);
-    if (!extend) {
-        anchor_ = caret_;
-    }
-    if (!keepPreferredColumn) {
-        preferredColumn_.reset();
-    }
+void TextView::caretMoved() {
     ensureCaretVisible();
     update();
 }
 
 void TextView::ensureCaretVisible() {
     const std::size_t rows = visibleRows();
+    const TextPosition caret = caret_.caret();
     std::size_t top = topLine_;
-    if (caret_.line < top) {
-        top = caret_.line;
-    } else if (caret_.line >= top + rows) {
-        top = caret_.line - rows + 1;
+    if (caret.line < top) {
+        top = caret.line;
+    } else if (caret.line >= top + rows) {
+        top = caret.line - rows + 1;
     }
-    const std::size_t column = columnOf(caret_);
+    const std::size_t column = caret_.caretColumn();
     const std::size_t columns = visibleColumns();
     std::size_t left = leftColumn_;
     if (column < left) {
@@ -352,24 +251,8 @@ void TextView::ensureCaretVisible() {
     }
 }
 
-void TextView::moveCaretVertically(long long lines, bool extend) {
-    if (document_.empty()) {
-        return;
-    }
-    const TextPosition caret = clamped(caret_);
-    if (!preferredColumn_) {
-        preferredColumn_ = columnOf(caret);
-    }
-    const long long last = static_cast<long long>(document_.lineCount()) - 1;
-    const auto line =
-        static_cast<std::size_t>(std::clamp(static_cast<long long>(caret.line) + lines, 0LL, last));
-    moveCaret({line, indexAtColumn(line, static_cast<qreal>(*preferredColumn_))}, extend, true);
-}
-
 void TextView::selectAll() {
-    anchor_ = {};
-    caret_ = clamped({SIZE_MAX, SIZE_MAX});
-    preferredColumn_.reset();
+    caret_.selectAll();
     update();
 }
 
@@ -450,7 +333,6 @@ void TextView::paintEvent(QPaintEvent* event) {
     try {
         paintText(painter, exposed);
     } catch (const std::exception& error) {
-        painting_ = false;
         // Whatever failed, the view shows that it did rather than ending the program.
         try {
             painter.fillRect(exposed, colorFromRef(backgroundColor_));
@@ -464,29 +346,30 @@ void TextView::paintEvent(QPaintEvent* event) {
 }
 
 void TextView::paintText(QPainter& painter, const QRect& exposed) {
-    if (shownLines_.size() >= kShownLineLimit) {
-        dropShownLines();
-    }
     const ArtPainter& art = this->painter();
     const TextSelection selected = selection();
-    painting_ = true;
-    art.paint(
-        painter, exposed,
-        [this](std::size_t line) -> const DecodedLine& {
-            try {
-                return onScreen(line);
-            } catch (const std::bad_alloc&) {
-                return unshown("not enough memory");
-            } catch (const std::exception& error) {
-                return unshown(error.what());
-            }
-        },
-        document_.lineCount(), topLine_, leftColumn_, selected);
-    painting_ = false;
+    {
+        // The painter holds on to the lines it is handed until it is done.
+        const ShownLineCache::Hold hold(shownLines_);
+        const std::uint64_t from = leftColumn_;
+        const std::uint64_t to = from + columnsOnScreen();
+        art.paint(
+            painter, exposed,
+            [&](std::size_t line) -> const DecodedLine& {
+                try {
+                    return shownLines_.stretch(line, from, to);
+                } catch (const std::bad_alloc&) {
+                    return shownLines_.unshown("not enough memory", from);
+                } catch (const std::exception& error) {
+                    return shownLines_.unshown(error.what(), from);
+                }
+            },
+            document_.lineCount(), topLine_, leftColumn_, selected);
+    }
 
     if (hasFocus()) {
-        const TextPosition caret = clamped(caret_);
-        const std::size_t column = columnOf(caret);
+        const TextPosition caret = caret_.caret();
+        const std::size_t column = caret_.caretColumn();
         if (caret.line >= topLine_ && column >= leftColumn_) {
             const qreal x = static_cast<qreal>(column - leftColumn_) * cellWidth();
             const qreal y = static_cast<qreal>(caret.line - topLine_) * cellHeight();
@@ -521,57 +404,50 @@ void TextView::keyPressEvent(QKeyEvent* event) try {
         QFrame::keyPressEvent(event);
         return;
     }
-    const TextPosition caret = clamped(caret_);
-    const std::size_t lastLine = document_.lineCount() - 1;
     switch (event->key()) {
     case Qt::Key_Left:
-        if (caret.index > 0) {
-            const LinePlace stop = columnsOf(caret.line).stopAtOrBefore(caret.index - 1);
-            moveCaret({caret.line, static_cast<std::size_t>(stop.byte)}, extend);
-        } else if (caret.line > 0) {
-            moveCaret({caret.line - 1, SIZE_MAX}, extend);
-        } else {
-            moveCaret(caret, extend);
-        }
+        caret_.moveLeft(extend);
         break;
     case Qt::Key_Right:
-        if (caret.index < document_.line(caret.line).size()) {
-            const LinePlace stop = columnsOf(caret.line).stopAfter(caret.index);
-            moveCaret({caret.line, static_cast<std::size_t>(stop.byte)}, extend);
-        } else if (caret.line < lastLine) {
-            moveCaret({caret.line + 1, 0}, extend);
-        } else {
-            moveCaret(caret, extend);
-        }
+        caret_.moveRight(extend);
         break;
     case Qt::Key_Home:
-        moveCaret({control ? 0 : caret.line, 0}, extend);
+        if (control) {
+            caret_.moveToTextStart(extend);
+        } else {
+            caret_.moveToLineStart(extend);
+        }
         break;
     case Qt::Key_End:
-        moveCaret({control ? lastLine : caret.line, SIZE_MAX}, extend);
+        if (control) {
+            caret_.moveToTextEnd(extend);
+        } else {
+            caret_.moveToLineEnd(extend);
+        }
         break;
     case Qt::Key_Up:
-        moveCaretVertically(-1, extend);
+        caret_.moveLines(-1, extend);
         break;
     case Qt::Key_Down:
-        moveCaretVertically(1, extend);
+        caret_.moveLines(1, extend);
         break;
     case Qt::Key_PageUp:
         if (!ownerScrollsVertically_) {
             scrollStep(ScrollStep::PageUp);
         }
-        moveCaretVertically(-static_cast<long long>(visibleRows()), extend);
+        caret_.moveLines(-static_cast<long long>(visibleRows()), extend);
         break;
     case Qt::Key_PageDown:
         if (!ownerScrollsVertically_) {
             scrollStep(ScrollStep::PageDown);
         }
-        moveCaretVertically(static_cast<long long>(visibleRows()), extend);
+        caret_.moveLines(static_cast<long long>(visibleRows()), extend);
         break;
     default:
         QFrame::keyPressEvent(event);
         return;
     }
+    caretMoved();
     event->accept();
 } catch (...) {
     reportFailure();
@@ -582,7 +458,8 @@ void TextView::mousePressEvent(QMouseEvent* event) try {
         QFrame::mousePressEvent(event);
         return;
     }
-    moveCaret(positionAt(event->position().toPoint()), event->modifiers() & Qt::ShiftModifier);
+    caret_.moveTo(positionAt(event->position().toPoint()), event->modifiers() & Qt::ShiftModifier);
+    caretMoved();
     dragging_ = true;
     dragPoint_ = event->position().toPoint();
 } catch (...) {
@@ -593,7 +470,8 @@ void TextView::dragTo(const QPoint& point) {
     const QRect area = contentsRect();
     const QPoint inside(std::clamp(point.x(), area.left(), area.right()),
                         std::clamp(point.y(), area.top(), area.bottom()));
-    moveCaret(positionAt(inside), true);
+    caret_.moveTo(positionAt(inside), true);
+    caretMoved();
 }
 
 void TextView::mouseMoveEvent(QMouseEvent* event) try {

@@ -4,7 +4,11 @@
 #include "core/charsets/LineDecoder.h"
 #include "core/document/Document.h"
 #include "core/settings/Settings.h"
-#include "core/view/LineColumns.h"
+#include "core/view/CaretModel.h"
+#include "core/view/ShownLineCache.h"
+#include "core/view/TextLines.h"
+#include "core/view/TextPosition.h"
+#include "core/view/TextSelection.h"
 #include "render/ArtPainter.h"
 
 #include <QBasicTimer>
@@ -12,7 +16,7 @@
 #include <cstddef>
 #include <memory>
 #include <optional>
-#include <unordered_map>
+#include <string_view>
 
 class QMenu;
 
@@ -85,8 +89,8 @@ public:
 
     // The caret stands at a character start (a byte offset in its line) or at a line's end;
     // it passes over zero-width marks with the character they sit on.
-    TextPosition caret() const { return caret_; }
-    TextSelection selection() const;
+    TextPosition caret() const { return caret_.caret(); }
+    TextSelection selection() const { return caret_.selection(); }
     bool hasSelection() const { return !selection().empty(); }
 
     // A line decoded with the current charset, every character of it. May throw
@@ -122,24 +126,17 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    // What is known of a line that has been shown: where its characters and columns lie, and
-    // the stretch of it last decoded for the screen.
-    struct ShownLine {
-        explicit ShownLine(LineColumns lineColumns) : columns(lineColumns) {}
-        LineColumns columns;
-        std::uint64_t fromColumn = 0;
-        std::uint64_t toColumn = 0;
-        bool decoded = false;
-        DecodedLine stretch;
+    // The document as the cache of shown lines and the caret read it.
+    class DocumentLines final : public TextLines {
+    public:
+        explicit DocumentLines(const Document& document) noexcept : text_(&document) {}
+        std::size_t lineCount() const override { return text_->lineCount(); }
+        std::string_view line(std::size_t index) const override { return text_->line(index); }
+
+    private:
+        const Document* text_;
     };
 
-    ShownLine& shownLine(std::size_t line) const;
-    LineColumns& columnsOf(std::size_t line) const;
-    // The stretch of a line in the columns on screen.
-    const DecodedLine& onScreen(std::size_t line) const;
-    // Stands in for a line that could not be decoded: the reason, in its place.
-    const DecodedLine& unshown(const char* reason) const;
-    void dropShownLines() const;
     // Appends line[from, to), both character starts, decoded, a piece at a time.
     void appendText(std::size_t line, std::uint64_t from, std::uint64_t to, QString& out) const;
     // Reports the exception being handled: none may leave an event handler into Qt.
@@ -156,19 +153,16 @@ private:
     void scrollTo(std::size_t top, std::size_t left);
     void scrollHorizontally(long long columns);
 
-    // The caret's place made valid for the current text (the charset may have changed).
-    TextPosition clamped(TextPosition position) const;
-    std::size_t columnOf(TextPosition position) const;
     // Whole columns of the view, the last perhaps shown in part.
     std::size_t columnsOnScreen() const;
-    std::size_t indexAtColumn(std::size_t line, qreal column) const;
     TextPosition positionAt(const QPoint& point) const;
-    void moveCaret(TextPosition position, bool extend, bool keepPreferredColumn = false);
+    // Scrolls the caret, just moved, into view and shows it there.
+    void caretMoved();
     void ensureCaretVisible();
-    void moveCaretVertically(long long lines, bool extend);
     void dragTo(const QPoint& point);
 
     Document document_;
+    DocumentLines documentLines_{document_};
     CharsetCode charset_ = kOemCharset;
     std::unique_ptr<LineDecoder> decoder_;
     int fontPointSize_ = 8;
@@ -176,17 +170,13 @@ private:
     ColorRef textColor_ = kAqua;
     ColorRef backgroundColor_ = kNavy;
 
-    // Holds references into document_ and decoder_: dropped whenever either changes.
-    mutable std::unordered_map<std::size_t, ShownLine> shownLines_;
-    mutable DecodedLine unshownLine_;
+    // Holds references into document_ and decoder_: cleared whenever either changes.
+    ShownLineCache shownLines_{documentLines_, *decoder_};
+    CaretModel caret_{shownLines_};
     mutable std::optional<ArtPainter> painter_;
-    mutable bool painting_ = false;
 
     std::size_t topLine_ = 0;
     std::size_t leftColumn_ = 0;
-    TextPosition caret_;
-    TextPosition anchor_;
-    std::optional<std::size_t> preferredColumn_;
 
     bool dragging_ = false;
     QPoint dragPoint_;
