@@ -28,9 +28,6 @@ constexpr std::uint64_t kCopyPieceBytes = std::uint64_t{1} << 20;
 
 constexpr const char* kNoMemoryToCopy = "Not enough memory to copy the selection";
 
-// Wheel units of one notch.
-constexpr int kNotch = 120;
-
 constexpr int kDragScrollIntervalMs = 50;
 
 // A size the settings file may hold but the screen cannot show sensibly: draw it at a size
@@ -551,10 +548,10 @@ void TextView::wheelEvent(QWheelEvent* event) try {
     }
     const int linesPerNotch = std::max(1, QApplication::wheelScrollLines());
 
+    // A notch scrolls the desktop's lines per notch: the units, scaled by that, are gathered
+    // 120 to a line, so that a touchpad's small steps add up exactly as notches do.
     if (angle.y() != 0) {
-        verticalWheel_ += angle.y() * linesPerNotch;
-        const int lines = verticalWheel_ / kNotch;
-        verticalWheel_ -= lines * kNotch;
+        const int lines = verticalWheel_.add(angle.y() * linesPerNotch);
         if (lines > 0) {
             scrollTo(minus(topLine_, static_cast<std::size_t>(lines)), leftColumn_);
         } else if (lines < 0) {
@@ -570,9 +567,7 @@ void TextView::wheelEvent(QWheelEvent* event) try {
         columns = static_cast<long long>(horizontalPixels_ / cellWidth());
         horizontalPixels_ -= static_cast<qreal>(columns) * cellWidth();
     } else if (angle.x() != 0) {
-        horizontalWheel_ += angle.x() * linesPerNotch * 2;
-        columns = horizontalWheel_ / kNotch;
-        horizontalWheel_ -= static_cast<int>(columns) * kNotch;
+        columns = horizontalWheel_.add(angle.x() * linesPerNotch * 2);
     }
     if (columns != 0) {
         // Moving the content right (positive) shows what lies to the left.

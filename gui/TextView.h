@@ -9,6 +9,7 @@
 #include "core/view/TextLines.h"
 #include "core/view/TextPosition.h"
 #include "core/view/TextSelection.h"
+#include "core/window/WheelAccumulator.h"
 #include "render/ArtPainter.h"
 
 #include <QBasicTimer>
@@ -181,8 +182,10 @@ private:
     bool dragging_ = false;
     QPoint dragPoint_;
     QBasicTimer dragScrollTimer_;
-    int verticalWheel_ = 0;
-    int horizontalWheel_ = 0;
+    // Wheel units, scaled by the lines or columns a notch scrolls and gathered 120 to a line or
+    // a column; and a touchpad's sideways pixels.
+    WheelAccumulator verticalWheel_;
+    WheelAccumulator horizontalWheel_;
     qreal horizontalPixels_ = 0;
 
     QMenu* contextMenu_ = nullptr;
