@@ -4,7 +4,6 @@
 #include "core/settings/ProfileFile.h"
 #include "core/settings/Settings.h"
 #include "core/window/Mnemonics.h"
-#include "core/window/ScreenSnap.h"
 #include "gui/CustomColors.h"
 #include "gui/ErrorReport.h"
 #include "gui/InputPreview.h"
@@ -12,7 +11,6 @@
 #include "gui/MenuStyle.h"
 #include "gui/RegisterShellExtensionsCommand.h"
 #include "gui/TextView.h"
-#include "gui/WorkArea.h"
 #include "gui/about/TfmAbout.h"
 #include "render/ColorConversion.h"
 
@@ -33,7 +31,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
-#include <QScreen>
 #include <QSessionManager>
 #include <QStatusBar>
 #include <QTimer>
@@ -63,23 +60,6 @@ constexpr int kStatusBarHeight = 19;
 // its frame, which is also the first-run size. The start-up moves snap against the size the
 // window really has, so a window stored flush with an edge reopens flush with it.
 constexpr QSize kInitialOuterSize(Settings{}.width, Settings{}.height);
-
-// Stored positions and sizes may be any 32-bit value. Positions stay far outside every screen
-// if they were, without overflowing the window system's arithmetic; a window is never made
-// larger than all screens together.
-constexpr int kFarthestPosition = 1'000'000;
-
-int clampedPosition(int value) {
-    return std::clamp(value, -kFarthestPosition, kFarthestPosition);
-}
-
-QSize largestOuterSize() {
-    QSize largest(1, 1);
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        largest = largest.expandedTo(screen->virtualGeometry().size());
-    }
-    return largest;
-}
 
 // Lines one wheel notch scrolls.
 constexpr int kLinesPerNotch = 3;
@@ -348,25 +328,8 @@ void TfmMain::FormCreate(const std::filesystem::path& firstArgument) {
     try {
         const ProfileFile file(settingsPath_);
         const Settings settings = loadSettings(file);
-        storedPosition_ = QPoint(settings.left, settings.top);
-
-        const auto outer = [this] { return frameGeometry(); };
-        QRect r = outer();
-        r.moveTop(clampedPosition(settings.top));
-        setOuterGeometry(r);
-        r = outer();
-        r.moveLeft(clampedPosition(settings.left));
-        setOuterGeometry(r);
-        const QSize largest = largestOuterSize();
-        r = outer();
-        r.setHeight(std::clamp(settings.height, 1, largest.height()));
-        setOuterGeometry(r);
-        r = outer();
-        r.setWidth(std::clamp(settings.width, 1, largest.width()));
-        setOuterGeometry(r);
-        if (frameMarginsNow().isNull()) {
-            pendingOuterSize_ = frameGeometry().size();
-        }
+        placement_.restore(QPoint(settings.left, settings.top),
+                           QSize(settings.width, settings.height));
 
         Memo->setFontPointSize(settings.fontSize);
         Memo->setTextColor(settings.fontColor);
@@ -388,15 +351,10 @@ QString TfmMain::statusText() const {
 
 std::optional<std::string> TfmMain::saveSettingsNow() {
     try {
-        const QRect outer = outerGeometryToStore();
+        const QRect outer = placement_.outerBoundsToStore();
         Settings settings;
-        if (positionsAvailable()) {
-            settings.top = outer.top();
-            settings.left = outer.left();
-        } else {
-            settings.top = storedPosition_.y();
-            settings.left = storedPosition_.x();
-        }
+        settings.top = outer.top();
+        settings.left = outer.left();
         settings.height = outer.height();
         settings.width = outer.width();
         settings.charset = Memo->charset();
@@ -500,24 +458,11 @@ void TfmMain::gatherWheel(int angleDelta) {
     }
 }
 
-void TfmMain::placeOnMonitor(QWidget* dialog) const {
-    const QScreen* monitor = screen();
-    if (!monitor || !positionsAvailable()) {
-        return;
-    }
-    // Framed, from an earlier showing, the dialog's outer size is known; before that it has
-    // no frame to add.
-    const QSize outer = dialog->frameGeometry().size();
-    const QRect area = monitor->geometry();
-    dialog->move(area.left() + (area.width() - outer.width()) / 2,
-                 area.top() + (area.height() - outer.height()) / 3);
-}
-
 bool TfmMain::eventFilter(QObject* watched, QEvent* event) {
     // Placed as it is shown, at its final size and after the dialog has centred itself on the
     // window.
     if (watched == OpenDialog && event->type() == QEvent::Show) {
-        placeOnMonitor(OpenDialog);
+        placement_.placeOnMonitor(*OpenDialog);
     }
     return QMainWindow::eventFilter(watched, event);
 }
@@ -749,99 +694,14 @@ void TfmMain::mnuVellumoClick() {
     guarded([this] { TfmAbout::showAbout(this, fmAbout_); });
 }
 
-bool TfmMain::positionsAvailable() {
-    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-}
-
-QMargins TfmMain::frameMarginsNow() const {
-    const QRect frame = frameGeometry();
-    const QRect client = geometry();
-    return {client.left() - frame.left(), client.top() - frame.top(),
-            frame.right() - client.right(), frame.bottom() - client.bottom()};
-}
-
-QRect TfmMain::outerGeometryToStore() const {
-    if (windowState() & Qt::WindowMinimized) {
-        // Minimised, the window keeps the bounds it had before.
-        QRect normal = normalGeometry();
-        if (normal.isEmpty()) {
-            normal = geometry();
-        }
-        return normal.marginsAdded(knownFrameMargins_);
-    }
-    return frameGeometry();
-}
-
-void TfmMain::setOuterGeometry(QRect proposed) {
-    const QRect current = frameGeometry();
-    const QMargins margins = frameMarginsNow();
-    QRect target = proposed;
-    if (positionsAvailable()) {
-        const ScreenRect snapped = snapWindow(toScreenRect(proposed), current.width(),
-                                              current.height(), workAreaFor(proposed));
-        target.moveTo(snapped.left, snapped.top);
-    }
-    placing_ = true;
-    if (positionsAvailable()) {
-        move(target.topLeft());
-    }
-    resize(std::max(1, target.width() - margins.left() - margins.right()),
-           std::max(1, target.height() - margins.top() - margins.bottom()));
-    placing_ = false;
-}
-
-void TfmMain::snapAfterUserChange(int previousWidth, int previousHeight) {
-    if (placing_ || !isVisible() || windowState() != Qt::WindowNoState || !positionsAvailable()) {
-        return;
-    }
-    const QRect frame = frameGeometry();
-    const ScreenRect snapped =
-        snapWindow(toScreenRect(frame), previousWidth, previousHeight, workAreaFor(frame));
-    const QPoint target(snapped.left, snapped.top);
-    if (target == frame.topLeft()) {
-        lastSnapTarget_.reset();
-        return;
-    }
-    // The window manager may refuse the move; asking again would only repeat the refusal.
-    if (lastSnapTarget_ == target) {
-        return;
-    }
-    lastSnapTarget_ = target;
-    placing_ = true;
-    move(target);
-    placing_ = false;
-}
-
-void TfmMain::applyPendingOuterSize() {
-    const QMargins margins = frameMarginsNow();
-    if (windowState() == Qt::WindowNoState && !margins.isNull()) {
-        knownFrameMargins_ = margins;
-    }
-    if (!pendingOuterSize_ || margins.isNull() || windowState() != Qt::WindowNoState) {
-        return;
-    }
-    const QSize outer = *pendingOuterSize_;
-    pendingOuterSize_.reset();
-    placing_ = true;
-    resize(std::max(1, outer.width() - margins.left() - margins.right()),
-           std::max(1, outer.height() - margins.top() - margins.bottom()));
-    placing_ = false;
-}
-
 void TfmMain::moveEvent(QMoveEvent* event) {
     QMainWindow::moveEvent(event);
-    applyPendingOuterSize();
-    const QSize outer = frameGeometry().size();
-    snapAfterUserChange(outer.width(), outer.height());
+    placement_.moved();
 }
 
 void TfmMain::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
-    applyPendingOuterSize();
-    const QMargins margins = frameMarginsNow();
-    const QSize previous =
-        event->oldSize().isValid() ? event->oldSize().grownBy(margins) : frameGeometry().size();
-    snapAfterUserChange(previous.width(), previous.height());
+    placement_.resized(event->oldSize());
 }
 
 void TfmMain::showEvent(QShowEvent* event) {
@@ -853,7 +713,7 @@ void TfmMain::showEvent(QShowEvent* event) {
         setFocus(Qt::OtherFocusReason);
     }
     inputPreview_->attach();
-    applyPendingOuterSize();
+    placement_.shown();
 }
 
 } // namespace vellumo

@@ -3,6 +3,7 @@
 #include "core/charsets/Charset.h"
 #include "core/settings/Settings.h"
 #include "core/window/WheelAccumulator.h"
+#include "gui/WindowPlacement.h"
 
 #include <QFont>
 #include <QMainWindow>
@@ -31,7 +32,8 @@ class TextView;
 class TfmAbout;
 
 // The main window: the text view, the status bar and the menu, the settings file read at
-// creation and written on every close request, and the commands behind the menu.
+// creation and written on every close request, and the commands behind the menu. Where it
+// stands on the screen is its WindowPlacement's business.
 class TfmMain : public QMainWindow {
     Q_OBJECT
 
@@ -170,20 +172,11 @@ private:
 
     // Loading.
     QFileDialog* openDialog();
-    // Across the middle of the window's monitor, with a third of the spare height above it.
-    void placeOnMonitor(QWidget* dialog) const;
     void openFile(const QString& path);
     void commandLineLoad(const std::filesystem::path& path);
 
-    // Placement, in outer (frame) pixels, each change going through the screen snap.
-    QMargins frameMarginsNow() const;
-    QRect outerGeometryToStore() const;
-    void setOuterGeometry(QRect proposed);
-    void snapAfterUserChange(int previousWidth, int previousHeight);
-    void applyPendingOuterSize();
-    static bool positionsAvailable();
-
     std::filesystem::path settingsPath_;
+    WindowPlacement placement_{*this};
     MenuStyle* menuStyle_ = nullptr;
     QLabel* statusLabel_ = nullptr;
     QActionGroup* charsetGroup_ = nullptr;
@@ -199,14 +192,6 @@ private:
     QString lastOpenPath_;
     QString lastOpenFilter_;
 
-    // Start-up places the window before it has a frame; the outer size is made exact once the
-    // window manager has framed it.
-    std::optional<QSize> pendingOuterSize_;
-    bool placing_ = false;
-    std::optional<QPoint> lastSnapTarget_;
-    QMargins knownFrameMargins_;
-    // Where positions cannot be read back, the stored ones are written back unchanged.
-    QPoint storedPosition_;
     // While the application is told to quit (the session is ending): a close is not refused.
     bool quitting_ = false;
 };
