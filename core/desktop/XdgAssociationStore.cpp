@@ -5,7 +5,7 @@
 #include "core/desktop/ExternalProgram.h"
 #include "core/desktop/MimeAppsList.h"
 #include "core/desktop/MimePackage.h"
-#include "core/files/ConfigFileIo.h"
+#include "core/files/AtomicReplacement.h"
 
 #include <algorithm>
 #include <cctype>

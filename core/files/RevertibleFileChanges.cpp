@@ -1,6 +1,6 @@
 #include "core/files/RevertibleFileChanges.h"
 
-#include "core/files/ConfigFileIo.h"
+#include "core/files/AtomicReplacement.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,6 +1,6 @@
 #include "core/settings/ProfileFile.h"
 
-#include "core/files/ConfigFileIo.h"
+#include "core/files/AtomicReplacement.h"
 
 #include <string>
 

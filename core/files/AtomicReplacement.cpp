@@ -1,4 +1,4 @@
-#include "core/files/ConfigFileIo.h"
+#include "core/files/AtomicReplacement.h"
 
 #include <cerrno>
 #include <climits>
