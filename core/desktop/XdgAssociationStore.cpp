@@ -5,7 +5,7 @@
 #include "core/desktop/ExternalProgram.h"
 #include "core/desktop/MimeAppsList.h"
 #include "core/desktop/MimePackage.h"
-#include "core/files/AtomicReplacement.h"
+#include "core/files/WholeFile.h"
 
 #include <algorithm>
 #include <cctype>
@@ -24,11 +24,14 @@ struct XdgAssociationStore::Key {
 
 namespace {
 
+// The association files are a few lines of text; a larger one is not read, and so not replaced.
+constexpr std::size_t kLargestAssociationFile = std::size_t{1} << 20;
+
 // The file's text, empty when it does not exist yet; nullopt when it is there but cannot be
 // read, so that it is never replaced.
 std::optional<std::string> currentContents(const fs::path& file) {
-    SmallFile read = readSmallFile(file);
-    if (read.state == SmallFile::State::Failed) {
+    WholeFile read = readWholeFile(file, kLargestAssociationFile);
+    if (read.state == WholeFile::State::Failed) {
         return std::nullopt;
     }
     return std::move(read.bytes);

@@ -84,7 +84,7 @@ bool AtomicOutputFile::fail(int error) {
 
 bool AtomicOutputFile::open() {
     discard();
-    if (const int openError = target_.open(path_, ReplacementTarget::Access::Locate)) {
+    if (const int openError = target_.open(path_, ResolvedFile::Access::Locate)) {
         return fail(openError);
     }
     if (target_.fd.get() >= 0 && !target_.made) {
@@ -121,7 +121,7 @@ bool AtomicOutputFile::commit(std::initializer_list<std::string_view> pieces) {
     // Not forced to the disk: a picture can always be made again, and waiting for the disk
     // would cost more than drawing it.
     stopWatchingMadeTarget();
-    if (const int finishError = replacement_.finish(FileReplacement::Durability::Cached)) {
+    if (const int finishError = replacement_.finish(AtomicReplacement::Durability::Cached)) {
         return fail(finishError);
     }
     stopWatching();

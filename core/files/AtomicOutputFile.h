@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/files/AtomicReplacement.h"
+#include "core/files/ResolvedFile.h"
 
 #include <filesystem>
 #include <initializer_list>
@@ -47,8 +48,8 @@ private:
 
     std::filesystem::path path_;
     // The file found behind the path, while open.
-    ReplacementTarget target_;
-    FileReplacement replacement_;
+    ResolvedFile target_;
+    AtomicReplacement replacement_;
     std::string error_;
 };
 
