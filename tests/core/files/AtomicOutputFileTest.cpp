@@ -14,6 +14,7 @@ namespace vellumo {
 namespace {
 
 namespace fs = std::filesystem;
+using test::readFile;
 using test::TempFolder;
 
 mode_t modeOf(const fs::path& path) {
@@ -33,7 +34,7 @@ TEST(AtomicOutputFile, WritesANewFileWithTheUsualPermissions) {
     AtomicOutputFile file(folder / "out.png");
     ASSERT_TRUE(file.open()) << file.error();
     ASSERT_TRUE(file.commit("picture")) << file.error();
-    EXPECT_EQ(TempFolder::read(folder / "out.png"), "picture");
+    EXPECT_EQ(readFile(folder / "out.png"), "picture");
     EXPECT_EQ(modeOf(folder / "out.png"), 0666 & ~currentUmask());
     EXPECT_EQ(folder.listing(), "out.png ");
 }
@@ -45,9 +46,9 @@ TEST(AtomicOutputFile, ReplacesAFileWholeAndKeepsItsPermissions) {
     AtomicOutputFile file(path);
     ASSERT_TRUE(file.open()) << file.error();
     // Until the new file is complete the old one is there as it was.
-    EXPECT_EQ(TempFolder::read(path), "old picture, longer than the new one");
+    EXPECT_EQ(readFile(path), "old picture, longer than the new one");
     ASSERT_TRUE(file.commit("new")) << file.error();
-    EXPECT_EQ(TempFolder::read(path), "new");
+    EXPECT_EQ(readFile(path), "new");
     EXPECT_EQ(modeOf(path), 0640u);
     EXPECT_EQ(folder.listing(), "out.png ");
 }
@@ -60,7 +61,7 @@ TEST(AtomicOutputFile, FollowsALinkAndKeepsIt) {
     ASSERT_TRUE(file.open()) << file.error();
     ASSERT_TRUE(file.commit("new")) << file.error();
     EXPECT_TRUE(fs::is_symlink(folder / "link.png"));
-    EXPECT_EQ(TempFolder::read(target), "new");
+    EXPECT_EQ(readFile(target), "new");
     EXPECT_EQ(folder.listing(), "link.png target.png ");
 }
 
@@ -73,7 +74,7 @@ TEST(AtomicOutputFile, MakesTheMissingTargetOfALink) {
     ASSERT_TRUE(file.open()) << file.error();
     ASSERT_TRUE(file.commit("new")) << file.error();
     EXPECT_TRUE(fs::is_symlink(folder / "link.png"));
-    EXPECT_EQ(TempFolder::read(folder / "real" / "new.png"), "new");
+    EXPECT_EQ(readFile(folder / "real" / "new.png"), "new");
     EXPECT_EQ(modeOf(folder / "real" / "new.png"), 0666 & ~currentUmask());
     EXPECT_EQ(folder.listing(), "link.png real ");
 }
@@ -98,7 +99,7 @@ TEST_P(AtomicOutputFileNameLength, WorksForEveryNameThatFits) {
         AtomicOutputFile file(folder / name);
         ASSERT_TRUE(file.open()) << file.error();
         ASSERT_TRUE(file.commit(picture)) << file.error();
-        EXPECT_EQ(TempFolder::read(folder / name), picture);
+        EXPECT_EQ(readFile(folder / name), picture);
         EXPECT_EQ(folder.listing(), name + " ");
     }
 }
@@ -113,7 +114,7 @@ TEST(AtomicOutputFile, LeavesNothingWhenNotCommitted) {
         AtomicOutputFile file(path);
         ASSERT_TRUE(file.open()) << file.error();
     }
-    EXPECT_EQ(TempFolder::read(path), "old");
+    EXPECT_EQ(readFile(path), "old");
     EXPECT_EQ(folder.listing(), "out.png ");
 }
 
@@ -159,7 +160,7 @@ TEST_P(AtomicOutputFileRefuses, WithAClearErrorAndNoLeftovers) {
     EXPECT_EQ(file.error(), c.error);
     EXPECT_FALSE(file.commit("data"));
     EXPECT_EQ(folder.listing(), "dangling file sub ");
-    EXPECT_EQ(TempFolder::read(folder / "file"), "kept");
+    EXPECT_EQ(readFile(folder / "file"), "kept");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -180,7 +181,7 @@ TEST(AtomicOutputFile, RefusesAFileMadeReadOnly) {
     AtomicOutputFile file(path);
     EXPECT_FALSE(file.open());
     EXPECT_EQ(file.error(), "Permission denied");
-    EXPECT_EQ(TempFolder::read(path), "kept");
+    EXPECT_EQ(readFile(path), "kept");
 }
 
 TEST(AtomicOutputFile, KnowsWhenItWouldReplaceAnotherName) {
