@@ -4,25 +4,24 @@
 // same file as writing them one after another.
 #include "FuzzCheck.h"
 #include "core/settings/ProfileFile.h"
+#include "support/TempFolder.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <system_error>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
+using vellumo::test::readFile;
+using vellumo::test::TempFolder;
+using vellumo::test::writeFile;
 
 struct Key {
     const char* section;
@@ -37,34 +36,10 @@ constexpr std::array<Key, 6> kKeys{{{"Position", "Top"},
                                     {"BACKGROUND", "color"},
                                     {"Fuzz Section", "Probe Key"}}};
 
-// A folder of its own for each input, on a memory file system when there is one since every
-// write syncs; removed again when the input is done (libFuzzer ends without running atexit).
-class TempFolder {
-public:
-    TempFolder() {
-        const fs::path base =
-            fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-        std::string pattern = (base / "vellumo-fuzz-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            std::abort();
-        }
-        path_ = pattern;
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    ~TempFolder() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-
-std::string slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
+// Where each input gets a folder of its own: a memory file system when there is one, since
+// every write syncs.
+fs::path foldersBase() {
+    return fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
 }
 
 } // namespace
@@ -74,12 +49,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Any text is a number or not, without a crash.
     (void)vellumo::parseProfileInteger(original);
 
-    const TempFolder folder;
-    const fs::path path = folder.path() / "vellumo.ini";
-    {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out << original;
-    }
+    // Removed again when the input is done (libFuzzer ends without running atexit).
+    const TempFolder folder(foldersBase());
+    const fs::path path = folder.write("vellumo.ini", original);
     vellumo::ProfileFile file(path);
     std::array<std::optional<std::string>, kKeys.size()> before;
     for (std::size_t i = 0; i < kKeys.size(); ++i) {
@@ -97,10 +69,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         file.writeInteger(kKeys[chosen].section, kKeys[chosen].key, value);
     } catch (const vellumo::SettingsWriteError&) {
         // Refused: the file must be as it was.
-        FUZZ_CHECK(slurp(path) == original);
+        FUZZ_CHECK(readFile(path) == original);
         return 0;
     }
-    const std::string written = slurp(path);
+    const std::string written = readFile(path);
 
     // The value reads back, and every other key reads as before.
     FUZZ_CHECK(file.readInteger(kKeys[chosen].section, kKeys[chosen].key, 0) == value);
@@ -138,14 +110,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const fs::path atOnce = folder.path() / "at-once.ini";
     const fs::path oneByOne = folder.path() / "one-by-one.ini";
     for (const fs::path& copy : {atOnce, oneByOne}) {
-        std::ofstream out(copy, std::ios::binary | std::ios::trunc);
-        out << original;
+        writeFile(copy, original);
     }
     vellumo::ProfileFile(atOnce).writeStrings(values);
     vellumo::ProfileFile separately(oneByOne);
     for (const vellumo::ProfileValue& each : values) {
         separately.writeString(each.section, each.key, each.value);
     }
-    FUZZ_CHECK(slurp(atOnce) == slurp(oneByOne));
+    FUZZ_CHECK(readFile(atOnce) == readFile(oneByOne));
     return 0;
 }

@@ -3,7 +3,7 @@
 #include "core/document/ArtExcerpt.h"
 #include "core/document/AvailableMemory.h"
 #include "core/document/DocumentReader.h"
-#include "core/files/ReplacingFile.h"
+#include "core/files/AtomicOutputFile.h"
 #include "core/options/CatOptions.h"
 #include "core/settings/Settings.h"
 #include "render/ArtFont.h"
@@ -82,7 +82,7 @@ int exportPicture(const CatOptions& options) {
         std::min(static_cast<std::uint64_t>(limits.maxPixels) / cellPixels * 4 + cells.rows,
                  kMostBytesKept));
     const ArtExcerpt excerpt = readArtExcerpt(input, reading);
-    ReplacingFile png(output);
+    AtomicOutputFile png(output);
     if (png.replaces(input)) {
         complain("the picture would replace the file it shows: \"" + output + "\"");
         return 1;

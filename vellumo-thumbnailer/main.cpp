@@ -2,7 +2,7 @@
 // thumbnailer convention (see vellumo.thumbnailer).
 #include "core/charsets/LineDecoder.h"
 #include "core/document/ArtExcerpt.h"
-#include "core/files/ReplacingFile.h"
+#include "core/files/AtomicOutputFile.h"
 #include "core/options/ThumbnailerOptions.h"
 #include "core/settings/Settings.h"
 #include "render/ArtFont.h"
@@ -30,7 +30,7 @@ void complain(const std::string& message) {
 
 int makeThumbnail(const ThumbnailerOptions& options) {
     const ArtExcerpt excerpt = readArtExcerpt(options.input, thumbnailExcerptLimits());
-    ReplacingFile png(options.output);
+    AtomicOutputFile png(options.output);
     if (png.replaces(options.input)) {
         complain("the thumbnail would replace the file it shows: \"" + options.output + "\"");
         return 1;

@@ -10,24 +10,25 @@ namespace vellumo {
 namespace {
 
 // The Charset menu in its order. For the OEM and Macintosh entries the code page is the one a
-// US-English system uses.
+// US-English system uses. A command-line name is short and needs no quoting in a shell; the
+// caption is accepted as well.
 constexpr std::array<Charset, 16> kCharsets{{
-    {"OEM (DOS)", "mnuOEM", 255, 437},
-    {"ANSI", "mnuANSI", 0, 1252},
-    {"Shift JIS", "mnuSHIFTJIS", 128, 932},
-    {"Hangeul", "mnuHANGEUL", 129, 949},
-    {"GB 2312", "mnuGB2312", 134, 936},
-    {"Chinese Big 5", "mnuCHINESEBIG5", 136, 950},
-    {"Hebrew", "mnuHEBREW", 177, 1255},
-    {"Arabic", "mnuARABIC", 178, 1256},
-    {"Greek", "mnuGREEK", 161, 1253},
-    {"Turkish", "mnuTURKISH", 162, 1254},
-    {"Vietnamese", "mnuVIETNAMESE", 163, 1258},
-    {"Thai", "mnuTHAI", 222, 874},
-    {"East Europe", "mnuEASTEUROPE", 238, 1250},
-    {"Russian", "mnuRUSSIAN", 204, 1251},
-    {"Mac", "mnuMAC", 77, 10000},
-    {"Baltic", "mnuBALTIC", 186, 1257},
+    {"OEM (DOS)", "mnuOEM", "oem", 255, 437},
+    {"ANSI", "mnuANSI", "ansi", 0, 1252},
+    {"Shift JIS", "mnuSHIFTJIS", "shift-jis", 128, 932},
+    {"Hangeul", "mnuHANGEUL", "hangeul", 129, 949},
+    {"GB 2312", "mnuGB2312", "gb2312", 134, 936},
+    {"Chinese Big 5", "mnuCHINESEBIG5", "big5", 136, 950},
+    {"Hebrew", "mnuHEBREW", "hebrew", 177, 1255},
+    {"Arabic", "mnuARABIC", "arabic", 178, 1256},
+    {"Greek", "mnuGREEK", "greek", 161, 1253},
+    {"Turkish", "mnuTURKISH", "turkish", 162, 1254},
+    {"Vietnamese", "mnuVIETNAMESE", "vietnamese", 163, 1258},
+    {"Thai", "mnuTHAI", "thai", 222, 874},
+    {"East Europe", "mnuEASTEUROPE", "east-europe", 238, 1250},
+    {"Russian", "mnuRUSSIAN", "russian", 204, 1251},
+    {"Mac", "mnuMAC", "mac", 77, 10000},
+    {"Baltic", "mnuBALTIC", "baltic", 186, 1257},
 }};
 
 // Letters and digits only, lower case: "OEM (DOS)" and "oem-dos" compare equal this way.
@@ -124,7 +125,7 @@ std::optional<CharsetCode> parseCharsetName(std::string_view name) {
         return std::nullopt;
     }
     for (const Charset& charset : kCharsets) {
-        if (wanted == folded(charset.caption) || wanted == folded(charset.component.substr(3))) {
+        if (wanted == folded(charset.commandLineName) || wanted == folded(charset.caption)) {
             return charset.code;
         }
     }

@@ -1,9 +1,11 @@
 #include "core/desktop/XdgAssociationStore.h"
 
+#include "core/desktop/DesktopEntry.h"
 #include "core/desktop/DesktopEntryExec.h"
 #include "core/desktop/ExternalProgram.h"
 #include "core/desktop/MimeAppsList.h"
-#include "core/files/ConfigFileIo.h"
+#include "core/desktop/MimePackage.h"
+#include "core/files/WholeFile.h"
 
 #include <algorithm>
 #include <cctype>
@@ -22,11 +24,14 @@ struct XdgAssociationStore::Key {
 
 namespace {
 
+// The association files are a few lines of text; a larger one is not read, and so not replaced.
+constexpr std::size_t kLargestAssociationFile = std::size_t{1} << 20;
+
 // The file's text, empty when it does not exist yet; nullopt when it is there but cannot be
 // read, so that it is never replaced.
 std::optional<std::string> currentContents(const fs::path& file) {
-    SmallFile read = readSmallFile(file);
-    if (read.state == SmallFile::State::Failed) {
+    WholeFile read = readWholeFile(file, kLargestAssociationFile);
+    if (read.state == WholeFile::State::Failed) {
         return std::nullopt;
     }
     return std::move(read.bytes);
@@ -39,21 +44,13 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
     });
 }
 
-// Names that end up in file names and globs: nothing that could leave the folder or act as a
-// pattern.
-bool isNameCharacter(char c, std::string_view extra) {
-    return std::isalnum(static_cast<unsigned char>(c)) || extra.find(c) != std::string_view::npos;
-}
-
-bool isValidExtension(std::string_view extension) {
-    return extension.size() >= 2 && extension.front() == '.' &&
-           std::all_of(extension.begin() + 1, extension.end(),
-                       [](char c) { return isNameCharacter(c, "_-+"); });
-}
-
+// A file type's name ends up in file names: nothing that could leave the folder.
 bool isValidFileTypeId(std::string_view id) {
     return !id.empty() && std::isalpha(static_cast<unsigned char>(id.front())) &&
-           std::all_of(id.begin(), id.end(), [](char c) { return isNameCharacter(c, "_-."); });
+           std::all_of(id.begin(), id.end(), [](char c) {
+               return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' ||
+                      c == '.';
+           });
 }
 
 std::vector<std::string_view> splitKeyPath(std::string_view path) {
@@ -76,114 +73,6 @@ bool isStorableText(std::string_view text) {
                const auto byte = static_cast<unsigned char>(c);
                return (byte < 0x20 && c != '\t' && c != '\n' && c != '\r') || byte == 0x7F;
            });
-}
-
-std::string escapedXml(std::string_view text) {
-    std::string result;
-    for (char c : text) {
-        switch (c) {
-        case '&':
-            result += "&amp;";
-            break;
-        case '<':
-            result += "&lt;";
-            break;
-        case '>':
-            result += "&gt;";
-            break;
-        case '"':
-            result += "&quot;";
-            break;
-        default:
-            result += c;
-        }
-    }
-    return result;
-}
-
-std::string unescapedXml(std::string_view text) {
-    static constexpr std::pair<std::string_view, char> kEntities[] = {
-        {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}};
-    std::string result;
-    while (!text.empty()) {
-        bool matched = false;
-        for (const auto& [entity, character] : kEntities) {
-            if (text.starts_with(entity)) {
-                result += character;
-                text.remove_prefix(entity.size());
-                matched = true;
-                break;
-            }
-        }
-        if (!matched) {
-            result += text.front();
-            text.remove_prefix(1);
-        }
-    }
-    return result;
-}
-
-// What our own package file says about the type; it is read back so that a value written
-// alone keeps what earlier writes put there.
-struct MimePackage {
-    std::string comment;
-    std::vector<std::string> extensions;
-};
-
-MimePackage parseMimePackage(std::string_view xml) {
-    MimePackage package;
-    constexpr std::string_view kCommentOpen = "<comment>";
-    constexpr std::string_view kCommentClose = "</comment>";
-    if (const std::size_t open = xml.find(kCommentOpen); open != std::string_view::npos) {
-        const std::size_t start = open + kCommentOpen.size();
-        if (const std::size_t close = xml.find(kCommentClose, start);
-            close != std::string_view::npos) {
-            package.comment = unescapedXml(xml.substr(start, close - start));
-        }
-    }
-    constexpr std::string_view kGlob = "<glob pattern=\"*";
-    for (std::size_t at = xml.find(kGlob); at != std::string_view::npos;
-         at = xml.find(kGlob, at + 1)) {
-        const std::size_t start = at + kGlob.size();
-        const std::size_t end = xml.find('"', start);
-        if (end == std::string_view::npos) {
-            break;
-        }
-        const std::string extension(xml.substr(start, end - start));
-        if (isValidExtension(extension) &&
-            std::find(package.extensions.begin(), package.extensions.end(), extension) ==
-                package.extensions.end()) {
-            package.extensions.push_back(extension);
-        }
-    }
-    return package;
-}
-
-std::string iconNameOfMimeType(std::string mimeType) {
-    std::replace(mimeType.begin(), mimeType.end(), '/', '-');
-    return mimeType;
-}
-
-std::string renderMimePackage(const std::string& mimeType, const MimePackage& package,
-                              bool withIcon) {
-    std::string xml =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
-        "  <mime-type type=\"" +
-        mimeType + "\">\n";
-    if (!package.comment.empty()) {
-        xml += "    <comment>" + escapedXml(package.comment) + "</comment>\n";
-    }
-    xml += "    <sub-class-of type=\"text/plain\"/>\n";
-    if (withIcon) {
-        xml += "    <icon name=\"" + iconNameOfMimeType(mimeType) + "\"/>\n";
-    }
-    for (const std::string& extension : package.extensions) {
-        xml += "    <glob pattern=\"*" + extension + "\" weight=\"" +
-               std::to_string(XdgAssociationStore::kGlobWeight) + "\"/>\n";
-    }
-    xml += "  </mime-type>\n</mime-info>\n";
-    return xml;
 }
 
 bool isWritableFolder(const fs::path& folder) {
@@ -368,13 +257,8 @@ bool XdgAssociationStore::setExtension(std::string_view extension, std::string_v
     if (!old) {
         return false;
     }
-    MimePackage package = parseMimePackage(*old);
-    if (std::find(package.extensions.begin(), package.extensions.end(), extension) ==
-        package.extensions.end()) {
-        package.extensions.emplace_back(extension);
-    }
-    return changes_.replaceFile(
-        file, renderMimePackage(mimeTypeFor(fileTypeId), package, !options_.icons.empty()));
+    return changes_.replaceFile(file, mimePackageWithExtension(*old, mimeTypeFor(fileTypeId),
+                                                               extension, !options_.icons.empty()));
 }
 
 bool XdgAssociationStore::setDescription(const std::string& fileTypeId,
@@ -387,15 +271,13 @@ bool XdgAssociationStore::setDescription(const std::string& fileTypeId,
     if (!old) {
         return false;
     }
-    MimePackage package = parseMimePackage(*old);
-    package.comment = description;
-    return changes_.replaceFile(
-        file, renderMimePackage(mimeTypeFor(fileTypeId), package, !options_.icons.empty()));
+    return changes_.replaceFile(file, mimePackageWithComment(*old, mimeTypeFor(fileTypeId),
+                                                             description, !options_.icons.empty()));
 }
 
 bool XdgAssociationStore::setIcon(const std::string& fileTypeId) {
     // The value names the program's own first icon, which is the picture this store was given.
-    const std::string mimeIcon = iconNameOfMimeType(mimeTypeFor(fileTypeId));
+    const std::string mimeIcon = mimeTypeIconName(mimeTypeFor(fileTypeId));
     for (const IconImage& icon : options_.icons) {
         const std::string suffix = icon.pixels == 0 ? ".svg" : ".png";
         if (!changes_.replaceFile(iconFolder(icon.pixels, "apps") / (fileTypeId + suffix),
@@ -419,20 +301,11 @@ bool XdgAssociationStore::setOpenCommand(const std::string& fileTypeId, std::str
         return false;
     }
     const std::string mimeType = mimeTypeFor(fileTypeId);
-    std::string entry = "[Desktop Entry]\n"
-                        "Type=Application\n"
-                        "Name=" +
-                        escapedDesktopString(name) +
-                        "\n"
-                        "Exec=" +
-                        exec.line + "\n";
-    if (!options_.icons.empty()) {
-        entry += "Icon=" + fileTypeId + "\n";
-    }
-    entry += "MimeType=" + mimeType +
-             ";\n"
-             "NoDisplay=true\n"
-             "Terminal=false\n";
+    const std::string entry =
+        desktopEntryText({.name = name,
+                          .exec = exec.line,
+                          .icon = options_.icons.empty() ? std::string_view() : fileTypeId,
+                          .mimeType = mimeType});
     const std::string desktopId = fileTypeId + ".desktop";
     if (!changes_.replaceFile(applicationsFolder() / desktopId, entry)) {
         return false;

@@ -60,9 +60,6 @@ public:
     void notifyAssociationsChanged() override;
 
     static std::string mimeTypeFor(std::string_view fileTypeId);
-    // The glob weight of the extensions: above the 50 of text/plain (*.asc) and text/x-nfo
-    // (*.nfo) and the 10 of the PGP types (*.asc).
-    static constexpr int kGlobWeight = 80;
 
 private:
     struct Key;

@@ -1,6 +1,8 @@
 #include "core/files/RevertibleFileChanges.h"
 
-#include "core/files/ConfigFileIo.h"
+#include "core/files/AtomicReplacement.h"
+#include "core/files/ResolvedFile.h"
+#include "core/files/WholeFile.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -45,21 +47,21 @@ bool RevertibleFileChanges::replaceFile(const fs::path& file, std::string_view b
     // What is kept and put back is the file the links lead to, so that the links stay links.
     // A link to a missing file has that file made here (and removed again if it is not
     // replaced), which counts as a file made, not one replaced.
-    ReplacementTarget located;
-    if (located.open(file, ReplacementTarget::Access::Locate) != 0) {
+    ResolvedFile located;
+    if (located.open(file, ResolvedFile::Access::Locate) != 0) {
         return false;
     }
     const fs::path target = located.name;
     // Only the first change of a file needs its old contents: that is what goes back.
     if (!isKept(target)) {
-        SmallFile old = located.made ? SmallFile{} : readSmallFile(target, kLargestKeptFile);
-        if (old.state == SmallFile::State::Failed) {
+        WholeFile old = located.made ? WholeFile{} : readWholeFile(target, kLargestKeptFile);
+        if (old.state == WholeFile::State::Failed) {
             return false;
         }
         if (!makeFolders(target.parent_path())) {
             return false;
         }
-        if (old.state == SmallFile::State::Read) {
+        if (old.state == WholeFile::State::Read) {
             changes_.push_back({Change::Kind::ReplacedFile, target, std::move(old.bytes)});
         } else {
             changes_.push_back({Change::Kind::MadeFile, target, {}});

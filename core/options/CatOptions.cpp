@@ -176,10 +176,12 @@ std::string catHelpText(std::string_view programName) {
 }
 
 std::string catCharsetList() {
-    std::string list = "code  code page  name\n";
+    std::string list = "name         code  code page  menu entry\n";
     for (const Charset& charset : charsets()) {
-        char line[64];
-        std::snprintf(line, sizeof line, "%4d  %9d  %.*s\n", charset.code, charset.codePage,
+        char line[96];
+        std::snprintf(line, sizeof line, "%-11.*s  %4d  %9d  %.*s\n",
+                      static_cast<int>(charset.commandLineName.size()),
+                      charset.commandLineName.data(), charset.code, charset.codePage,
                       static_cast<int>(charset.caption.size()), charset.caption.data());
         list += line;
     }

@@ -45,7 +45,7 @@ CatOptions parseCatOptions(std::span<const std::string> arguments);
 
 std::string catHelpText(std::string_view programName);
 
-// One line per charset of the menu: code, code page and caption.
+// One line per charset of the menu: the name -c takes, code, code page and caption.
 std::string catCharsetList();
 
 } // namespace vellumo

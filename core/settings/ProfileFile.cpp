@@ -1,6 +1,7 @@
 #include "core/settings/ProfileFile.h"
 
-#include "core/files/ConfigFileIo.h"
+#include "core/files/LockedRewrite.h"
+#include "core/files/WholeFile.h"
 
 #include <string>
 
@@ -179,8 +180,8 @@ ProfileFile::ProfileFile(std::filesystem::path path) : path_(std::move(path)) {}
 
 std::optional<std::string> ProfileFile::readString(std::string_view section,
                                                    std::string_view key) const {
-    const SmallFile content = readSmallFile(path_, kAnySize);
-    if (content.state != SmallFile::State::Read) {
+    const WholeFile content = readWholeFile(path_, kAnySize);
+    if (content.state != WholeFile::State::Read) {
         return std::nullopt;
     }
     const Lookup lookup = find(content.bytes, section, key);

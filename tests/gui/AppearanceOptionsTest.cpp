@@ -18,12 +18,12 @@
 
 using vellumo::ColorRef;
 using vellumo::TfmMain;
-using vellumo::test::Folder;
 using vellumo::test::ModalWatcher;
+using vellumo::test::QtTempFolder;
 
 namespace {
 
-std::unique_ptr<TfmMain> makeWindow(const Folder& folder) {
+std::unique_ptr<TfmMain> makeWindow(const QtTempFolder& folder) {
     return std::make_unique<TfmMain>(folder.fsPath(QStringLiteral("vellumo.ini")));
 }
 
@@ -155,7 +155,7 @@ void AppearanceOptionsTest::fontSize() {
     QFETCH(int, pickedSize);
     QFETCH(int, result);
 
-    Folder folder;
+    QtTempFolder folder;
     auto window = makeWindow(folder);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
@@ -187,7 +187,7 @@ void AppearanceOptionsTest::fontSize() {
 }
 
 void AppearanceOptionsTest::fontDialogKeepsWhatWasConfirmed() {
-    Folder folder;
+    QtTempFolder folder;
     auto window = makeWindow(folder);
     const QString family = boldSansFamily();
 
@@ -244,7 +244,7 @@ void AppearanceOptionsTest::colors() {
     QFETCH(QColor, choice);
     QFETCH(uint, result);
 
-    Folder folder;
+    QtTempFolder folder;
     auto window = makeWindow(folder);
     if (background) {
         window->Memo->setBackgroundColor(start);
@@ -276,7 +276,7 @@ void AppearanceOptionsTest::customColorsOfConfirmedShowingsStay() {
     const QColor kept(0x11, 0x22, 0x33);
     const QColor dropped(0x44, 0x55, 0x66);
 
-    Folder folder;
+    QtTempFolder folder;
     auto window = makeWindow(folder);
     struct Step {
         QAction* entry;
@@ -309,7 +309,7 @@ void AppearanceOptionsTest::customColorsOfConfirmedShowingsStay() {
 }
 
 void AppearanceOptionsTest::changesComeBackAtTheNextStart() {
-    Folder folder;
+    QtTempFolder folder;
     {
         auto window = makeWindow(folder);
         window->show();

@@ -14,8 +14,8 @@
 #include <sys/stat.h>
 
 using vellumo::TfmMain;
-using vellumo::test::Folder;
 using vellumo::test::ModalWatcher;
+using vellumo::test::QtTempFolder;
 
 namespace {
 
@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 enum class Unwritable { DeviceFull, LinkLoop, Fifo, FolderIsAFile };
 
 // Makes the folder's settings path one that cannot be written, and returns it.
-fs::path unwritableSettings(const Folder& folder, Unwritable kind) {
+fs::path unwritableSettings(const QtTempFolder& folder, Unwritable kind) {
     const fs::path settings = folder.fsPath(QStringLiteral("vellumo.ini"));
     switch (kind) {
     case Unwritable::DeviceFull:
@@ -125,7 +125,7 @@ void ClosingTest::failedSaveKeepsTheWindowOpen() {
     QFETCH(Unwritable, unwritable);
     QFETCH(CloseRequest, request);
 
-    Folder folder;
+    QtTempFolder folder;
     TfmMain window(unwritableSettings(folder, unwritable));
     window.show();
     window.activateWindow();
@@ -145,7 +145,7 @@ void ClosingTest::failedSaveKeepsTheWindowOpen() {
 
 // A link to /dev/null is a common way to keep a program from storing settings.
 void ClosingTest::settingsSwitchedOffThroughDevNull() {
-    Folder folder;
+    QtTempFolder folder;
     const fs::path settings = folder.fsPath(QStringLiteral("vellumo.ini"));
     fs::create_symlink("/dev/null", settings);
     TfmMain window(settings);
@@ -178,7 +178,7 @@ void ClosingTest::endOfSessionClosesTheWindow() {
     QFETCH(bool, writable);
     QFETCH(Unwritable, unwritable);
 
-    Folder folder;
+    QtTempFolder folder;
     const fs::path settings = writable ? folder.fsPath(QStringLiteral("vellumo.ini"))
                                        : unwritableSettings(folder, unwritable);
     QuitWithoutEnding quitting;

@@ -16,8 +16,8 @@
 
 using vellumo::TextView;
 using vellumo::TfmMain;
-using vellumo::test::Folder;
 using vellumo::test::ModalWatcher;
+using vellumo::test::QtTempFolder;
 
 namespace {
 
@@ -26,7 +26,7 @@ constexpr int kLineCount = 1000;
 // A window showing 1000 numbered lines, each wider than the view, scrolled into the middle so
 // that every direction can move, and active so that it has the keyboard.
 struct ShownWindow {
-    Folder folder;
+    QtTempFolder folder;
     std::unique_ptr<TfmMain> window;
     std::size_t startTop = 0;
 

@@ -12,7 +12,7 @@
 #include <QTimer>
 #include <functional>
 
-using vellumo::testing::RecordingStore;
+using vellumo::test::RecordingStore;
 
 namespace {
 

@@ -25,14 +25,14 @@ using namespace Qt::StringLiterals;
 
 using vellumo::TextView;
 using vellumo::TfmMain;
-using vellumo::test::Folder;
 using vellumo::test::ModalWatcher;
+using vellumo::test::QtTempFolder;
 
 namespace {
 
 const QString kInitialStatus = QStringLiteral("Double click for select file");
 
-std::unique_ptr<TfmMain> makeWindow(const Folder& folder, const QString& firstArgument = {}) {
+std::unique_ptr<TfmMain> makeWindow(const QtTempFolder& folder, const QString& firstArgument = {}) {
     return std::make_unique<TfmMain>(
         folder.fsPath(QStringLiteral("vellumo.ini")),
         firstArgument.isEmpty() ? std::filesystem::path() : vellumo::test::toPath(firstArgument));
@@ -173,7 +173,7 @@ void TfmMainTest::startUpAppliesSettings() {
     QFETCH(uint, fontColor);
     QFETCH(uint, backgroundColor);
 
-    Folder folder;
+    QtTempFolder folder;
     if (!ini.isEmpty()) {
         folder.write(QStringLiteral("vellumo.ini"), ini.toStdString());
     }
@@ -192,7 +192,7 @@ void TfmMainTest::startUpAppliesSettings() {
 }
 
 void TfmMainTest::firstArgumentIsLoadedWithoutTouchingTheStatusBar() {
-    Folder folder;
+    QtTempFolder folder;
     const QString file = folder.write(QStringLiteral("art.nfo"), "A\r\nB\nC\rD");
     auto window = makeWindow(folder, file);
     QCOMPARE(window->Memo->document().lineCount(), std::size_t{4});
@@ -201,7 +201,7 @@ void TfmMainTest::firstArgumentIsLoadedWithoutTouchingTheStatusBar() {
 }
 
 void TfmMainTest::unopenableFirstArgumentIsReportedOnceBeforeTheWindowShows() {
-    Folder folder;
+    QtTempFolder folder;
     folder.write(QStringLiteral("vellumo.ini"), "[Charset]\nIndex=204\n[Font]\nSize=11\n");
     const QString missing = folder.path(QStringLiteral("missing.nfo"));
     QStringList texts;
@@ -230,7 +230,7 @@ void TfmMainTest::unopenableFirstArgumentIsReportedOnceBeforeTheWindowShows() {
 }
 
 void TfmMainTest::closeWritesAllEightKeys() {
-    Folder folder;
+    QtTempFolder folder;
     folder.write(QStringLiteral("vellumo.ini"),
                  "; kept\n[Position]\nTop=20\nLeft=30\n[Other]\nKey=value\n");
     auto window = makeWindow(folder);
@@ -254,7 +254,7 @@ void TfmMainTest::closeWritesAllEightKeys() {
 }
 
 void TfmMainTest::failedWriteKeepsTheWindowOpenAndTheNextCloseTriesAgain() {
-    Folder folder;
+    QtTempFolder folder;
     // A settings file whose folder is a plain file cannot be written, whoever runs the test.
     folder.write(QStringLiteral("blocked"), "");
     const auto settings = folder.fsPath(QStringLiteral("blocked")) / "vellumo.ini";
@@ -281,7 +281,7 @@ void TfmMainTest::failedWriteKeepsTheWindowOpenAndTheNextCloseTriesAgain() {
 }
 
 void TfmMainTest::chosenCharsetComesBackAtTheNextStart() {
-    Folder folder;
+    QtTempFolder folder;
     {
         auto window = makeWindow(folder);
         window->mnuRUSSIAN->trigger();
@@ -310,7 +310,7 @@ void TfmMainTest::openCommand() {
     QFETCH(bool, opens);
     QFETCH(int, reports);
 
-    Folder folder;
+    QtTempFolder folder;
     const QString before = folder.write(QStringLiteral("before.nfo"), "old\nlines");
     folder.write(QStringLiteral("file.nfo"), "A\xC9\r\nB");
     folder.write(QStringLiteral("empty.nfo"), "");
@@ -345,7 +345,7 @@ void TfmMainTest::openCommand() {
 }
 
 void TfmMainTest::openDialogRemembersTheLastFile() {
-    Folder folder;
+    QtTempFolder folder;
     const QString first = folder.write(QStringLiteral("first.diz"), "x");
     auto window = makeWindow(folder);
     {
@@ -378,7 +378,7 @@ void TfmMainTest::openDialogRemembersTheLastFile() {
 }
 
 void TfmMainTest::openDialogSettings() {
-    Folder folder;
+    QtTempFolder folder;
     auto window = makeWindow(folder);
     ModalWatcher watcher(QStringLiteral("OpenDialog"), [&](QWidget* widget) {
         auto* dialog = qobject_cast<QFileDialog*>(widget);
@@ -428,7 +428,7 @@ void TfmMainTest::openDialogSettings() {
 }
 
 void TfmMainTest::openDialogStandsOnTheMonitor() {
-    Folder folder;
+    QtTempFolder folder;
     // A window off the monitor's middle, so that a dialog centred on it would stand elsewhere.
     folder.write(QStringLiteral("vellumo.ini"), "[Position]\nTop=300\nLeft=200\n");
     auto window = makeWindow(folder);
@@ -456,7 +456,7 @@ void TfmMainTest::openDialogStandsOnTheMonitor() {
 }
 
 void TfmMainTest::doubleClickInTheViewOpensTheDialog() {
-    Folder folder;
+    QtTempFolder folder;
     auto window = makeWindow(folder);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
@@ -466,7 +466,7 @@ void TfmMainTest::doubleClickInTheViewOpensTheDialog() {
 }
 
 void TfmMainTest::droppedFilesOpenTheFirstLocalOne() {
-    Folder folder;
+    QtTempFolder folder;
     const QString first = folder.write(QStringLiteral("first.asc"), "first");
     const QString second = folder.write(QStringLiteral("second.asc"), "second");
     auto window = makeWindow(folder);
@@ -511,7 +511,7 @@ void TfmMainTest::charsetSwitch() {
     QFETCH(int, code);
     QFETCH(QString, shown);
 
-    Folder folder;
+    QtTempFolder folder;
     std::string bytes = "\xC9\xCD\x01\r\n";
     for (int i = 0; i < 200; ++i) {
         bytes += "line " + std::to_string(i) + "\r\n";
@@ -542,7 +542,7 @@ void TfmMainTest::charsetSwitch() {
 }
 
 void TfmMainTest::clickingTheCheckedEntryKeepsItChecked() {
-    Folder folder;
+    QtTempFolder folder;
     auto window = makeWindow(folder);
     QVERIFY(window->mnuOEM->isChecked());
     window->mnuOEM->trigger();
@@ -554,7 +554,7 @@ void TfmMainTest::clickingTheCheckedEntryKeepsItChecked() {
 }
 
 void TfmMainTest::windowLayout() {
-    Folder folder;
+    QtTempFolder folder;
     auto window = makeWindow(folder);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
@@ -610,7 +610,7 @@ void TfmMainTest::menus() {
     QFETCH(QStringList, entries);
     QFETCH(QStringList, names);
 
-    Folder folder;
+    QtTempFolder folder;
     auto window = makeWindow(folder);
     auto* found = window->findChild<QMenu*>(menu);
     QVERIFY(found);
@@ -627,7 +627,7 @@ void TfmMainTest::menus() {
 }
 
 void TfmMainTest::mnemonicsReachEveryEntry() {
-    Folder folder;
+    QtTempFolder folder;
     auto window = makeWindow(folder);
     std::function<void(const QList<QAction*>&, const QString&)> check =
         [&](const QList<QAction*>& actions, const QString& where) {

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "support/TempFolder.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
 #include <QPointer>
 #include <QString>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
 #include <filesystem>
@@ -18,27 +19,30 @@ inline std::filesystem::path toPath(const QString& path) {
     return std::filesystem::path(QFile::encodeName(path).toStdString());
 }
 
-// A folder of files made by the test, removed with it.
-class Folder {
-public:
-    QString path(const QString& name) const { return dir_.filePath(name); }
-    std::filesystem::path fsPath(const QString& name) const { return toPath(path(name)); }
+inline QString toQString(const std::filesystem::path& path) {
+    return QFile::decodeName(QByteArray::fromStdString(path.string()));
+}
 
-    QString write(const QString& name, std::string_view bytes) const {
-        QFile file(path(name));
-        if (file.open(QIODevice::WriteOnly)) {
-            file.write(bytes.data(), static_cast<qint64>(bytes.size()));
-        }
-        return file.fileName();
+// The test's TempFolder, its files named by QString as the window takes them.
+class QtTempFolder {
+public:
+    // The file's path in the folder; the folder's own for an empty name.
+    QString path(const QString& name) const { return toQString(fsPath(name)); }
+    std::filesystem::path fsPath(const QString& name) const {
+        return name.isEmpty() ? folder_.path() : folder_ / toPath(name);
     }
 
+    QString write(const QString& name, std::string_view bytes) const {
+        return toQString(folder_.write(toPath(name), bytes));
+    }
+
+    // The file's bytes; empty when there is no such file.
     QByteArray read(const QString& name) const {
-        QFile file(path(name));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        return QByteArray::fromStdString(readFile(fsPath(name)));
     }
 
 private:
-    QTemporaryDir dir_;
+    TempFolder folder_;
 };
 
 // Handles modal windows while the code under test waits inside them: every modal window with

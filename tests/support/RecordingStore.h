@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace vellumo::testing {
+namespace vellumo::test {
 
 // Keeps every write and the notice in order in `calls` as "create <key>", "open <key>",
 // "set <key> = <value>", "notify"; `history` has those and the rest too: "check <key> = <value>",
@@ -49,4 +49,4 @@ private:
     }
 };
 
-} // namespace vellumo::testing
+} // namespace vellumo::test

@@ -1,69 +1,53 @@
 #pragma once
 
-#include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <stdexcept>
-#include <stdlib.h>
+#include <map>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace vellumo::test {
 
 // A fresh folder for one test, removed with everything in it when the test ends.
 class TempFolder {
 public:
-    TempFolder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "vellumo-app-test-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            throw std::runtime_error("cannot make a temporary folder");
-        }
-        path_ = pattern;
-    }
+    // In the system's folder for temporary files ($TMPDIR, else /tmp).
+    TempFolder();
+    // In `base`, such as a memory file system.
+    explicit TempFolder(const std::filesystem::path& base);
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::add, ignored);
-        std::filesystem::remove_all(path_, ignored);
-    }
+    ~TempFolder();
 
     const std::filesystem::path& path() const { return path_; }
-    std::filesystem::path operator/(std::string_view name) const { return path_ / name; }
-
-    // Writes the bytes to a file in the folder and returns its path.
-    std::filesystem::path write(std::string_view name, std::string_view bytes) const {
-        const auto file = path_ / name;
-        std::ofstream(file, std::ios::binary)
-            .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        return file;
+    std::filesystem::path operator/(const std::filesystem::path& name) const {
+        return path_ / name;
     }
 
-    static std::string read(const std::filesystem::path& file) {
-        std::ifstream in(file, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
+    // Writes the bytes as a file in the folder, making the folders on its way, and returns its
+    // path.
+    std::filesystem::path write(const std::filesystem::path& name, std::string_view bytes) const;
 
-    // The names in the folder, sorted, to see that no temporary file was left behind.
-    std::string listing() const {
-        std::string names;
-        std::vector<std::string> sorted;
-        for (const auto& entry : std::filesystem::directory_iterator(path_)) {
-            sorted.push_back(entry.path().filename().string());
-        }
-        std::sort(sorted.begin(), sorted.end());
-        for (const auto& name : sorted) {
-            names += name + " ";
-        }
-        return names;
-    }
+    // The names in the folder, sorted, each followed by a blank: to see that no temporary file
+    // was left behind.
+    std::string listing() const;
 
 private:
     std::filesystem::path path_;
 };
+
+// The bytes of a file; empty when there is no file (as a missing settings file reads). Throws
+// when something is there that cannot be read.
+std::string readFile(const std::filesystem::path& path);
+
+// Writes the bytes as the whole file, making the folders on its way. Throws when it cannot.
+void writeFile(const std::filesystem::path& path, std::string_view bytes);
+
+// Every regular file and symbolic link below the folder, by relative path, with its bytes (a
+// link's bytes being "-> target").
+std::map<std::string, std::string> snapshot(const std::filesystem::path& folder);
+
+// The same with the folders too (their bytes being "folder"), and each entry's permission bits
+// in octal before its bytes.
+std::map<std::string, std::string> snapshotWithFolders(const std::filesystem::path& folder);
 
 } // namespace vellumo::test

@@ -1,4 +1,6 @@
 // Runs the real vellumo-cat on files made here and compares its output byte for byte.
+#include "support/TempFolder.h"
+
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -18,6 +20,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;
+using vellumo::test::readFile;
+using vellumo::test::TempFolder;
 
 enum class Sink { File, FullDevice, ClosedPipe, Discard };
 
@@ -38,11 +42,6 @@ struct Outcome {
     std::string error;
     long peakResidentKb = 0;
 };
-
-std::string slurp(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 Outcome runCat(const fs::path& folder, const std::vector<std::string>& arguments, Sink sink) {
     const fs::path outFile = folder / "stdout.txt";
@@ -99,29 +98,23 @@ Outcome runCat(const fs::path& folder, const std::vector<std::string>& arguments
     outcome.signalled = WIFSIGNALED(waitStatus);
     outcome.status = WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : -1;
     if (sink == Sink::File) {
-        outcome.output = slurp(outFile);
+        outcome.output = readFile(outFile);
     }
-    outcome.error = slurp(errFile);
+    outcome.error = readFile(errFile);
     return outcome;
 }
 
 class CatBinary : public testing::TestWithParam<CatCase> {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "vellumo-cat-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(folder_); }
-    fs::path folder_;
+    const TempFolder folder_;
 };
 
 TEST_P(CatBinary, PrintsFilesAsUtf8) {
     const CatCase& c = GetParam();
     for (const auto& [name, bytes] : c.files) {
-        std::ofstream(folder_ / name, std::ios::binary) << bytes;
+        folder_.write(name, bytes);
     }
-    const Outcome outcome = runCat(folder_, c.arguments, c.sink);
+    const Outcome outcome = runCat(folder_.path(), c.arguments, c.sink);
     EXPECT_FALSE(outcome.signalled);
     EXPECT_EQ(outcome.status, c.status);
     EXPECT_EQ(outcome.output, c.output);
@@ -132,7 +125,7 @@ TEST_P(CatBinary, PrintsFilesAsUtf8) {
     }
     // The files shown are never changed.
     for (const auto& [name, bytes] : c.files) {
-        EXPECT_EQ(slurp(folder_ / name), bytes) << name;
+        EXPECT_EQ(readFile(folder_ / name), bytes) << name;
     }
 }
 
@@ -219,7 +212,7 @@ TEST_F(CatBinary, PrintsALongLineAtSmallMemory) {
         }
         file << "\r\nend";
     }
-    const Outcome outcome = runCat(folder_, {"-c", "shift-jis", "long.nfo"}, Sink::Discard);
+    const Outcome outcome = runCat(folder_.path(), {"-c", "shift-jis", "long.nfo"}, Sink::Discard);
     EXPECT_FALSE(outcome.signalled);
     EXPECT_EQ(outcome.status, 0);
     EXPECT_EQ(outcome.error, "");

@@ -16,6 +16,7 @@
 using namespace Qt::StringLiterals;
 
 using namespace vellumo;
+using vellumo::test::readFile;
 using vellumo::test::TempFolder;
 namespace fs = std::filesystem;
 
@@ -147,7 +148,7 @@ void PictureExportTest::pictureLooksAsTheView() {
         viewDrawing(art.toStdString(), static_cast<CharsetCode>(charset), points, ratio);
     QCOMPARE(picture.size(), expected.size());
     QVERIFY(picture == expected);
-    QCOMPARE(TempFolder::read(input), art.toStdString());
+    QCOMPARE(readFile(input), art.toStdString());
     QCOMPARE(folder.listing(), std::string("art.nfo art.png "));
 }
 
@@ -203,7 +204,7 @@ void PictureExportTest::pictureErrorsLeaveNoFile() {
     QVERIFY2(stderrText.startsWith(u"vellumo-cat: "_s) && stderrText.contains(error),
              qPrintable(stderrText));
     QCOMPARE(QString::fromStdString(folder.listing()), listing);
-    QCOMPARE(TempFolder::read(folder / "art.nfo"), kDosArt);
+    QCOMPARE(readFile(folder / "art.nfo"), kDosArt);
 }
 
 // vellumo-cat draws pictures with a module installed beside it; without that module it says
@@ -385,7 +386,7 @@ void PictureExportTest::thumbnailHasTheRequestedSize() {
     }
     QCOMPARE(seenBackground, background);
     QCOMPARE(seenText, text);
-    QCOMPARE(TempFolder::read(input), art.toStdString());
+    QCOMPARE(readFile(input), art.toStdString());
     QCOMPARE(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 2);
 }
 
@@ -426,7 +427,7 @@ void PictureExportTest::thumbnailErrorsLeaveNoFile() {
     QVERIFY2(stderrText.startsWith(u"vellumo-thumbnailer: "_s) && stderrText.contains(error),
              qPrintable(stderrText));
     QCOMPARE(folder.listing(), std::string("art.nfo "));
-    QCOMPARE(TempFolder::read(folder / "art.nfo"), kDosArt);
+    QCOMPARE(readFile(folder / "art.nfo"), kDosArt);
 }
 
 QTEST_MAIN(PictureExportTest)

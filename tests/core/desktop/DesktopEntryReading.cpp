@@ -1,6 +1,6 @@
 #include "DesktopEntryReading.h"
 
-namespace vellumo::testing {
+namespace vellumo::test {
 
 std::optional<std::string> desktopEntryValue(std::string_view entry, std::string_view key) {
     bool inGroup = false;
@@ -124,4 +124,4 @@ std::optional<std::vector<std::string>> execArguments(std::string_view exec) {
     return arguments;
 }
 
-} // namespace vellumo::testing
+} // namespace vellumo::test

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-namespace vellumo::testing {
+namespace vellumo::test {
 
 // The value of key in a desktop entry's [Desktop Entry] group, as the file holds it.
 std::optional<std::string> desktopEntryValue(std::string_view entry, std::string_view key);
@@ -15,4 +15,4 @@ std::optional<std::string> desktopEntryValue(std::string_view entry, std::string
 // standing alone stays as it is. Nullopt when the line breaks the quoting or field-code rules.
 std::optional<std::vector<std::string>> execArguments(std::string_view exec);
 
-} // namespace vellumo::testing
+} // namespace vellumo::test

@@ -2,7 +2,7 @@
 #include "core/desktop/ExternalProgram.h"
 #include "core/desktop/FileTypeRegistration.h"
 #include "core/desktop/XdgAssociationStore.h"
-#include "support/ShellTempFolder.h"
+#include "support/TempFolder.h"
 
 #include <cstdlib>
 #include <fcntl.h>
@@ -15,8 +15,8 @@ namespace vellumo {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::TempFolder;
-using testing::writeFile;
+using test::TempFolder;
+using test::writeFile;
 
 struct Outcome {
     int status = -1;
@@ -104,7 +104,7 @@ std::string receivedNote(const fs::path& received) {
     for (int tries = 0; tries < 600 && !fs::exists(received); ++tries) {
         ::usleep(50'000);
     }
-    return fs::exists(received) ? testing::readFile(received) : "(nothing received)";
+    return fs::exists(received) ? test::readFile(received) : "(nothing received)";
 }
 
 std::string trimmed(std::string text) {

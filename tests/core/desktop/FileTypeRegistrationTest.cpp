@@ -9,7 +9,7 @@
 namespace vellumo {
 namespace {
 
-using testing::RecordingStore;
+using test::RecordingStore;
 
 const std::string kIcon = "Tarnik_Vellumo\\DefaultIcon";
 const std::string kCommand = "Tarnik_Vellumo\\shell\\Open with Vellumo\\command";

@@ -2,7 +2,7 @@
 
 #include "DesktopEntryReading.h"
 #include "core/desktop/FileTypeRegistration.h"
-#include "support/ShellTempFolder.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -10,10 +10,10 @@ namespace vellumo {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::readFile;
-using testing::snapshot;
-using testing::TempFolder;
-using testing::writeFile;
+using test::readFile;
+using test::snapshot;
+using test::TempFolder;
+using test::writeFile;
 
 const std::string kCommandKey = "Tarnik_Vellumo\\shell\\Open with Vellumo\\command";
 
@@ -217,7 +217,7 @@ protected:
     }
 
     void expectFailureLeavingTheFoldersAsTheyWere() {
-        const auto before = testing::snapshotWithFolders(temp.path());
+        const auto before = test::snapshotWithFolders(temp.path());
         try {
             registerWith("/usr/bin/vellumo");
             FAIL() << "no error raised";
@@ -225,7 +225,7 @@ protected:
             EXPECT_EQ(std::string(error.what()), GetParam().message);
         }
         EXPECT_TRUE(ran.empty());
-        EXPECT_EQ(testing::snapshotWithFolders(temp.path()), before);
+        EXPECT_EQ(test::snapshotWithFolders(temp.path()), before);
     }
 };
 
@@ -306,9 +306,9 @@ class ExecutablePath : public XdgStoreTest, public ::testing::WithParamInterface
 
 TEST_P(ExecutablePath, ComesBackExactlyFromTheExecLine) {
     registerWith(GetParam());
-    const std::optional<std::string> exec = testing::desktopEntryValue(desktopEntry(), "Exec");
+    const std::optional<std::string> exec = test::desktopEntryValue(desktopEntry(), "Exec");
     ASSERT_TRUE(exec.has_value());
-    EXPECT_EQ(testing::execArguments(*exec), (std::vector<std::string>{GetParam(), "%f"}))
+    EXPECT_EQ(test::execArguments(*exec), (std::vector<std::string>{GetParam(), "%f"}))
         << "Exec=" << *exec;
 }
 
@@ -336,7 +336,7 @@ TEST_P(UnstorablePath, IsRefusedWithTheProblemBeforeAnythingIsWritten) {
     } catch (const AssociationError& error) {
         EXPECT_EQ(std::string(error.what()), kSetCommandFailed + ": " + GetParam().problem);
     }
-    EXPECT_TRUE(testing::snapshotWithFolders(temp.path()).empty());
+    EXPECT_TRUE(test::snapshotWithFolders(temp.path()).empty());
     EXPECT_TRUE(ran.empty());
 }
 

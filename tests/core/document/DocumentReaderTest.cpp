@@ -1,9 +1,9 @@
 #include "core/document/DocumentReader.h"
 
+#include "support/TempFolder.h"
+
 #include <algorithm>
-#include <cstdlib>
 #include <fcntl.h>
-#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
@@ -17,34 +17,8 @@ namespace vellumo {
 namespace {
 
 namespace fs = std::filesystem;
-
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "vellumo-reader-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            throw std::runtime_error("mkdtemp failed");
-        }
-        path_ = pattern;
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    ~TempFolder() {
-        std::error_code ignored;
-        fs::permissions(path_, fs::perms::owner_all, ignored);
-        fs::remove_all(path_, ignored);
-    }
-    const fs::path& path() const { return path_; }
-
-    fs::path write(const std::string& name, const std::string& bytes) const {
-        const fs::path file = path_ / name;
-        std::ofstream(file, std::ios::binary) << bytes;
-        return file;
-    }
-
-private:
-    fs::path path_;
-};
+using test::readFile;
+using test::TempFolder;
 
 std::string readDocumentError(const fs::path& path) {
     try {
@@ -118,9 +92,7 @@ TEST(ReadDocument, LeavesTheFileAsItWas) {
 
     readDocument(file);
 
-    std::ifstream in(file, std::ios::binary);
-    const std::string after((std::istreambuf_iterator<char>(in)), {});
-    EXPECT_EQ(after, bytes);
+    EXPECT_EQ(readFile(file), bytes);
     EXPECT_EQ(fs::last_write_time(file), before);
 }
 

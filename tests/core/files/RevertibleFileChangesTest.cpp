@@ -1,6 +1,6 @@
 #include "core/files/RevertibleFileChanges.h"
 
-#include "support/ShellTempFolder.h"
+#include "support/TempFolder.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -10,10 +10,10 @@ namespace vellumo {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::readFile;
-using testing::snapshotWithFolders;
-using testing::TempFolder;
-using testing::writeFile;
+using test::readFile;
+using test::snapshotWithFolders;
+using test::TempFolder;
+using test::writeFile;
 
 // What stands at "config/list" before it is replaced, relative to the temporary folder.
 struct StartCase {

@@ -3,6 +3,7 @@
 #include "core/options/CommandLine.h"
 
 #include <gtest/gtest.h>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -229,6 +230,30 @@ TEST(CatTexts, NameTheProgramVersionAndCharsets) {
     const std::string list = catCharsetList();
     EXPECT_NE(list.find(" 255        437  OEM (DOS)\n"), std::string::npos) << list;
     EXPECT_NE(list.find("  77      10000  Mac\n"), std::string::npos) << list;
+    EXPECT_EQ(list.rfind("name         code  code page  menu entry\n", 0), 0u) << list;
+    EXPECT_NE(list.find("\noem           255        437  OEM (DOS)\n"), std::string::npos) << list;
+    EXPECT_NE(list.find("\neast-europe   238       1250  East Europe\n"), std::string::npos)
+        << list;
+}
+
+// Each charset the list shows is taken by -c under the name the list gives it.
+TEST(CatTexts, TheListedNamesAreTheOnesTheCharsetOptionTakes) {
+    std::istringstream list(catCharsetList());
+    std::string header;
+    std::getline(list, header);
+    int entries = 0;
+    for (std::string name; list >> name;) {
+        int code = -1;
+        list >> code;
+        std::string rest;
+        std::getline(list, rest);
+        const std::vector<std::string> arguments = {"-c", name, "a.nfo"};
+        const CatOptions options = parseCatOptions(arguments);
+        EXPECT_EQ(options.action, CatOptions::Action::Print) << name;
+        EXPECT_EQ(options.charset, code) << name;
+        ++entries;
+    }
+    EXPECT_EQ(entries, 16);
 }
 
 } // namespace

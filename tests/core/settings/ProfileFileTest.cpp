@@ -18,6 +18,7 @@
 namespace vellumo {
 namespace {
 
+using test::readFile;
 using test::TempFolder;
 using namespace std::string_literals;
 
@@ -234,7 +235,7 @@ TEST_P(ProfileWriteString, ChangesOnlyTheOneValue) {
     TempFolder folder;
     ProfileFile file(folder.write("vellumo.ini", GetParam().before));
     file.writeString(GetParam().section, GetParam().key, GetParam().value);
-    EXPECT_EQ(TempFolder::read(file.path()), GetParam().after);
+    EXPECT_EQ(readFile(file.path()), GetParam().after);
     EXPECT_EQ(file.readString(GetParam().section, GetParam().key), GetParam().value);
     EXPECT_EQ(folder.listing(), "vellumo.ini ");
 }
@@ -304,7 +305,7 @@ TEST(ProfileFileWrite, NewFileUsesLfAndTheUsualMode) {
     file.writeInteger("Font", "Color", -1);
     ::umask(savedMask);
 
-    EXPECT_EQ(TempFolder::read(file.path()), "[Font]\nSize=8\nColor=-1\n");
+    EXPECT_EQ(readFile(file.path()), "[Font]\nSize=8\nColor=-1\n");
     struct stat info {};
     ASSERT_EQ(::stat(file.path().c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0640u);
@@ -336,8 +337,8 @@ TEST(ProfileFileWrite, WritesThroughSymbolicLinks) {
     EXPECT_TRUE(std::filesystem::is_symlink(folder / "link.ini"));
     EXPECT_TRUE(std::filesystem::is_symlink(folder / "chain.ini"));
     EXPECT_TRUE(std::filesystem::is_symlink(folder / "dangling.ini"));
-    EXPECT_EQ(TempFolder::read(folder / "real" / "vellumo.ini"), "; mine\n[Font]\nSize=12\n");
-    EXPECT_EQ(TempFolder::read(folder / "real" / "new.ini"), "[Font]\nSize=7\n");
+    EXPECT_EQ(readFile(folder / "real" / "vellumo.ini"), "; mine\n[Font]\nSize=12\n");
+    EXPECT_EQ(readFile(folder / "real" / "new.ini"), "[Font]\nSize=7\n");
 }
 
 TEST(ProfileFileWrite, CreatesMissingFoldersPrivately) {
@@ -360,7 +361,7 @@ TEST(ProfileFileWrite, FilesOfAnySizeKeepEveryByte) {
     TempFolder folder;
     ProfileFile file(folder.write("vellumo.ini", head + "[Font]\r\nSize=8" + tail));
     file.writeInteger("Font", "Size", 12);
-    EXPECT_EQ(TempFolder::read(file.path()), head + "[Font]\r\nSize=12" + tail);
+    EXPECT_EQ(readFile(file.path()), head + "[Font]\r\nSize=12" + tail);
     EXPECT_EQ(folder.listing(), "vellumo.ini ");
 }
 
@@ -374,7 +375,7 @@ TEST_P(ProfileWriteLongName, WorksForEveryNameThatFits) {
     ProfileFile file(folder / name);
     file.writeInteger("Font", "Size", 12);
     file.writeInteger("Font", "Color", 5);
-    EXPECT_EQ(TempFolder::read(file.path()), "[Font]\nSize=12\nColor=5\n");
+    EXPECT_EQ(readFile(file.path()), "[Font]\nSize=12\nColor=5\n");
     EXPECT_EQ(folder.listing(), name + " ");
 }
 
@@ -431,7 +432,7 @@ TEST(ProfileFileWrite, RandomBytesSurviveAWrite) {
     TempFolder folder;
     ProfileFile file(folder.write("vellumo.ini", bytes));
     file.writeInteger("Font", "Size", 9);
-    const std::string after = TempFolder::read(file.path());
+    const std::string after = readFile(file.path());
     EXPECT_TRUE(after.starts_with(bytes));
     EXPECT_EQ(file.readInteger("Font", "Size", 8), 9);
 }
@@ -458,7 +459,7 @@ TEST(ProfileFileWriteFailure, FolderThatIsAFile) {
     ProfileFile file(folder / "file" / "vellumo.ini");
     EXPECT_EQ(writeError(file, "Font", "Size", "8"),
               "Cannot write settings file \"" + file.path().string() + "\". Not a directory");
-    EXPECT_EQ(TempFolder::read(folder / "file"), "keep");
+    EXPECT_EQ(readFile(folder / "file"), "keep");
     EXPECT_EQ(folder.listing(), "file ");
 }
 
@@ -482,7 +483,7 @@ TEST(ProfileFileWriteFailure, UnreadableFileIsNeverReplaced) {
         ProfileFile file(folder / c.name);
         EXPECT_EQ(writeError(file, "Font", "Size", "8"), failedWriteText(file.path(), c.reason));
     }
-    EXPECT_EQ(TempFolder::read(folder / "folder.ini" / "inside"), "keep");
+    EXPECT_EQ(readFile(folder / "folder.ini" / "inside"), "keep");
     EXPECT_TRUE(std::filesystem::is_fifo(folder / "fifo.ini"));
     EXPECT_EQ(folder.listing(), "fifo.ini folder.ini loop1.ini loop2.ini to-fifo.ini ");
 }
@@ -497,7 +498,7 @@ TEST(ProfileFileWriteFailure, UnreadableFileIsNeverReplaced_NoReadPermission) {
     EXPECT_EQ(writeError(file, "Font", "Size", "12"),
               failedWriteText(file.path(), std::strerror(EACCES)));
     ::chmod(file.path().c_str(), 0600);
-    EXPECT_EQ(TempFolder::read(file.path()), "[Font]\nSize=8\n");
+    EXPECT_EQ(readFile(file.path()), "[Font]\nSize=8\n");
 }
 
 // What a full disk and a read-only file system do to a write, on a small file system mounted
@@ -541,7 +542,7 @@ TEST_P(ProfileWriteOnFileSystem, FailsWithTheReasonAndKeepsTheOldFile) {
             }
             ProfileFile file(path);
             const std::string error = writeError(file, "Font", "Size", "12");
-            return error + "|" + (TempFolder::read(path) == before ? "kept" : "changed") + "|" +
+            return error + "|" + (readFile(path) == before ? "kept" : "changed") + "|" +
                    folder.listing();
         },
         whyNot);
@@ -577,7 +578,7 @@ TEST(ProfileFileWriteFailure, LinksAreFollowedOnlyWhereTheKernelFollowsThem) {
             }
             std::filesystem::create_symlink(beyond, link);
             ProfileFile file(link);
-            return writeError(file, "Font", "Size", "12") + "|" + TempFolder::read(beyond);
+            return writeError(file, "Font", "Size", "12") + "|" + readFile(beyond);
         },
         whyNot);
     if (!answer) {
@@ -607,7 +608,7 @@ TEST(ProfileFileWriteFailure, ProtectedLinksInSharedFoldersAreNotFollowed) {
     ASSERT_EQ(::lchown(link.c_str(), 65534, 65534), 0);
     ProfileFile file(link);
     EXPECT_EQ(writeError(file, "Font", "Size", "12"), failedWriteText(link, std::strerror(EACCES)));
-    EXPECT_EQ(TempFolder::read(beyond), "[Font]\nSize=8\n");
+    EXPECT_EQ(readFile(beyond), "[Font]\nSize=8\n");
 }
 
 TEST(ProfileFileWriteFailure, FailingHalfwayKeepsTheOldFile) {
@@ -620,7 +621,7 @@ TEST(ProfileFileWriteFailure, FailingHalfwayKeepsTheOldFile) {
         error = writeError(file, "Font", "Size", "12");
     }
     EXPECT_EQ(error, failedWriteText(file.path(), std::strerror(EFBIG)));
-    EXPECT_EQ(TempFolder::read(file.path()), before);
+    EXPECT_EQ(readFile(file.path()), before);
     EXPECT_EQ(folder.listing(), "vellumo.ini ");
 }
 
@@ -634,7 +635,7 @@ TEST(ProfileFileWriteFailure, ReadOnlyFolder) {
     EXPECT_EQ(writeError(file, "Font", "Size", "12"),
               failedWriteText(file.path(), std::strerror(EACCES)));
     ::chmod(folder.path().c_str(), 0700);
-    EXPECT_EQ(TempFolder::read(file.path()), "[Font]\nSize=8\n");
+    EXPECT_EQ(readFile(file.path()), "[Font]\nSize=8\n");
 }
 
 TEST(ProfileFileWriteFailure, EntriesThatWouldNotReadBackAreRefused) {
@@ -661,7 +662,7 @@ TEST(ProfileFileWriteFailure, EntriesThatWouldNotReadBackAreRefused) {
                   failedWriteText(file.path(), c.reason))
             << c.section << "/" << c.key << "=" << c.value;
     }
-    EXPECT_EQ(TempFolder::read(file.path()), before);
+    EXPECT_EQ(readFile(file.path()), before);
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 namespace vellumo {
 namespace {
 
+using test::readFile;
 using test::TempFolder;
 
 void expectSameSettings(const Settings& actual, const Settings& expected) {
@@ -127,19 +128,19 @@ TEST(SaveSettings, WritesAllEightKeysInOrder) {
     TempFolder folder;
     ProfileFile file(folder / "vellumo.ini");
     saveSettings(file, sampleSettings());
-    EXPECT_EQ(TempFolder::read(file.path()), "[Position]\n"
-                                             "Top=-5\n"
-                                             "Left=1930\n"
-                                             "[Size]\n"
-                                             "Height=700\n"
-                                             "Width=900\n"
-                                             "[Charset]\n"
-                                             "Index=204\n"
-                                             "[Font]\n"
-                                             "Size=12\n"
-                                             "Color=-1\n"
-                                             "[Background]\n"
-                                             "Color=1193046\n");
+    EXPECT_EQ(readFile(file.path()), "[Position]\n"
+                                     "Top=-5\n"
+                                     "Left=1930\n"
+                                     "[Size]\n"
+                                     "Height=700\n"
+                                     "Width=900\n"
+                                     "[Charset]\n"
+                                     "Index=204\n"
+                                     "[Font]\n"
+                                     "Size=12\n"
+                                     "Color=-1\n"
+                                     "[Background]\n"
+                                     "Color=1193046\n");
     expectSameSettings(loadSettings(file), sampleSettings());
 }
 
@@ -162,21 +163,21 @@ TEST(SaveSettings, ReplacesStoredValuesAndKeepsTheRest) {
                                                  "[Charset]\r\n"
                                                  "Index=255\r\n"));
     saveSettings(file, sampleSettings());
-    EXPECT_EQ(TempFolder::read(file.path()), "; hand-edited\r\n"
-                                             "[Font]\r\n"
-                                             "Face=Terminus\r\n"
-                                             "Size=12\r\n"
-                                             "Color=-1\r\n"
-                                             "[Position]\r\n"
-                                             "Top=-5\r\n"
-                                             "Left=1930\r\n"
-                                             "[Charset]\r\n"
-                                             "Index=204\r\n"
-                                             "[Size]\r\n"
-                                             "Height=700\r\n"
-                                             "Width=900\r\n"
-                                             "[Background]\r\n"
-                                             "Color=1193046\r\n");
+    EXPECT_EQ(readFile(file.path()), "; hand-edited\r\n"
+                                     "[Font]\r\n"
+                                     "Face=Terminus\r\n"
+                                     "Size=12\r\n"
+                                     "Color=-1\r\n"
+                                     "[Position]\r\n"
+                                     "Top=-5\r\n"
+                                     "Left=1930\r\n"
+                                     "[Charset]\r\n"
+                                     "Index=204\r\n"
+                                     "[Size]\r\n"
+                                     "Height=700\r\n"
+                                     "Width=900\r\n"
+                                     "[Background]\r\n"
+                                     "Color=1193046\r\n");
 }
 
 TEST(SaveSettings, WritesAllEightKeysOrNone) {
@@ -191,7 +192,7 @@ TEST(SaveSettings, WritesAllEightKeysOrNone) {
             EXPECT_THROW(saveSettings(file, Settings{}), SettingsWriteError);
         }
         if (fileThere) {
-            EXPECT_EQ(TempFolder::read(file.path()), before);
+            EXPECT_EQ(readFile(file.path()), before);
             EXPECT_EQ(folder.listing(), "vellumo.ini ");
         } else {
             EXPECT_EQ(folder.listing(), "");
@@ -241,7 +242,7 @@ TEST(SaveSettings, WindowsClosingTogetherLeaveOneCompleteSet) {
             ProfileFile file(before ? folder.write("vellumo.ini", *before)
                                     : folder / "vellumo.ini");
             saveSettings(file, settings);
-            return TempFolder::read(file.path());
+            return readFile(file.path());
         };
         const std::string firstAlone = savedAlone(first);
         const std::string secondAlone = savedAlone(second);
@@ -286,7 +287,7 @@ TEST(SaveSettings, WindowsClosingTogetherLeaveOneCompleteSet) {
         std::vector<int> statuses(writers.size(), 0);
         std::vector<bool> ended(writers.size(), false);
         for (std::size_t running = writers.size(); running > 0;) {
-            const std::string now = TempFolder::read(path);
+            const std::string now = readFile(path);
             ++looks;
             if (now != before.value_or("") && now != firstAlone && now != secondAlone &&
                 strange++ == 0) {
@@ -303,7 +304,7 @@ TEST(SaveSettings, WindowsClosingTogetherLeaveOneCompleteSet) {
             EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
         }
         EXPECT_EQ(strange, 0) << "of " << looks << " looks; the first:\n" << firstStrange;
-        const std::string last = TempFolder::read(path);
+        const std::string last = readFile(path);
         EXPECT_TRUE(last == firstAlone || last == secondAlone) << last;
         EXPECT_EQ(folder.listing(), "vellumo.ini ");
     }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "core/files/ConfigFileIo.h"
+#include "core/files/AtomicReplacement.h"
+#include "core/files/ResolvedFile.h"
 
 #include <filesystem>
 #include <initializer_list>
@@ -18,12 +19,12 @@ namespace vellumo {
 // folders), so that the file it points to is replaced and the link stays; a link to a file that
 // is not there yet makes that file. Any name that fits in its folder can be written. The data
 // is not forced to the disk: what is written here can always be made again.
-class ReplacingFile {
+class AtomicOutputFile {
 public:
-    explicit ReplacingFile(std::filesystem::path path);
-    ~ReplacingFile();
-    ReplacingFile(const ReplacingFile&) = delete;
-    ReplacingFile& operator=(const ReplacingFile&) = delete;
+    explicit AtomicOutputFile(std::filesystem::path path);
+    ~AtomicOutputFile();
+    AtomicOutputFile(const AtomicOutputFile&) = delete;
+    AtomicOutputFile& operator=(const AtomicOutputFile&) = delete;
 
     // Makes the temporary file. False, with error() telling why, when the folder takes no new
     // file or the name is a folder or a file that may not be written.
@@ -47,8 +48,8 @@ private:
 
     std::filesystem::path path_;
     // The file found behind the path, while open.
-    ReplacementTarget target_;
-    FileReplacement replacement_;
+    ResolvedFile target_;
+    AtomicReplacement replacement_;
     std::string error_;
 };
 

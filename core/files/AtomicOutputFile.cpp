@@ -1,4 +1,4 @@
-#include "core/files/ReplacingFile.h"
+#include "core/files/AtomicOutputFile.h"
 
 #include <array>
 #include <atomic>
@@ -70,21 +70,21 @@ void stopWatching() {
 
 } // namespace
 
-ReplacingFile::ReplacingFile(std::filesystem::path path) : path_(std::move(path)) {}
+AtomicOutputFile::AtomicOutputFile(std::filesystem::path path) : path_(std::move(path)) {}
 
-ReplacingFile::~ReplacingFile() {
+AtomicOutputFile::~AtomicOutputFile() {
     discard();
 }
 
-bool ReplacingFile::fail(int error) {
+bool AtomicOutputFile::fail(int error) {
     error_ = std::system_category().message(error);
     discard();
     return false;
 }
 
-bool ReplacingFile::open() {
+bool AtomicOutputFile::open() {
     discard();
-    if (const int openError = target_.open(path_, ReplacementTarget::Access::Locate)) {
+    if (const int openError = target_.open(path_, ResolvedFile::Access::Locate)) {
         return fail(openError);
     }
     if (target_.fd.get() >= 0 && !target_.made) {
@@ -108,7 +108,7 @@ bool ReplacingFile::open() {
     return true;
 }
 
-bool ReplacingFile::commit(std::initializer_list<std::string_view> pieces) {
+bool AtomicOutputFile::commit(std::initializer_list<std::string_view> pieces) {
     if (!replacement_.isOpen()) {
         error_ = "Not open";
         return false;
@@ -121,7 +121,7 @@ bool ReplacingFile::commit(std::initializer_list<std::string_view> pieces) {
     // Not forced to the disk: a picture can always be made again, and waiting for the disk
     // would cost more than drawing it.
     stopWatchingMadeTarget();
-    if (const int finishError = replacement_.finish(FileReplacement::Durability::Cached)) {
+    if (const int finishError = replacement_.finish(AtomicReplacement::Durability::Cached)) {
         return fail(finishError);
     }
     stopWatching();
@@ -129,14 +129,14 @@ bool ReplacingFile::commit(std::initializer_list<std::string_view> pieces) {
     return true;
 }
 
-bool ReplacingFile::replaces(const std::filesystem::path& other) const {
+bool AtomicOutputFile::replaces(const std::filesystem::path& other) const {
     struct stat mine {};
     struct stat theirs {};
     return ::stat(path_.c_str(), &mine) == 0 && ::stat(other.c_str(), &theirs) == 0 &&
            mine.st_dev == theirs.st_dev && mine.st_ino == theirs.st_ino;
 }
 
-void ReplacingFile::discard() {
+void AtomicOutputFile::discard() {
     replacement_.discard();
     stopWatching();
     target_.close();
