@@ -33,7 +33,9 @@ OffscreenGui::OffscreenGui(const char* programName, const std::filesystem::path&
     qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
     qtDefaultHandler = qInstallMessageHandler(passOnErrorsOnly);
     std::error_code error;
+    // The folder can be switched off to time what it gains (see the README).
     if (!platformPlugins.empty() &&
+        qEnvironmentVariableIsEmpty("VELLUMO_NO_PLATFORM_PLUGIN_FOLDER") &&
         std::filesystem::is_regular_file(platformPlugins / "libqoffscreen.so", error)) {
         qputenv("QT_QPA_PLATFORM_PLUGIN_PATH", QByteArray::fromStdString(platformPlugins.string()));
         QCoreApplication::setLibraryPaths({});

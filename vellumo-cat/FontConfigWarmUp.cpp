@@ -6,7 +6,7 @@
 
 namespace vellumo {
 
-FontConfigWarmUp::FontConfigWarmUp() {
+FontConfigWarmUp::FontConfigWarmUp(bool warmItsHeap) {
     // The library the GUI libraries load too: the same one, so the configuration read here is
     // the one they use.
     void* fontconfig = ::dlopen("libfontconfig.so.1", RTLD_NOW | RTLD_LOCAL);
@@ -18,9 +18,11 @@ FontConfigWarmUp::FontConfigWarmUp() {
     if (init == nullptr) {
         return;
     }
-    thread_ = std::thread([init] {
+    thread_ = std::thread([init, warmItsHeap] {
         // fontconfig's own allocations come from this thread's heap: a megabyte of them.
-        warmHeap(1 << 20);
+        if (warmItsHeap) {
+            warmHeap(1 << 20);
+        }
         init();
     });
 }

@@ -13,7 +13,8 @@ namespace vellumo {
 // that printing text never loads it; where it cannot be, nothing happens here.
 class FontConfigWarmUp {
 public:
-    FontConfigWarmUp();
+    // `warmItsHeap`: the reading thread first warms its own heap (see WarmHeap.h).
+    explicit FontConfigWarmUp(bool warmItsHeap);
     // Waits for the reading to end.
     ~FontConfigWarmUp();
     FontConfigWarmUp(const FontConfigWarmUp&) = delete;

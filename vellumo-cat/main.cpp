@@ -9,10 +9,12 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <unistd.h>
@@ -47,6 +49,14 @@ bool printFile(const std::string& file, const vellumo::LineDecoder& decoder,
     });
 }
 
+// A start-up measure is off when the environment sets its switch to anything but nothing (the
+// switches are listed in the README). Read before any thread starts: the environment is not
+// safe to read while another thread may change it.
+bool switchedOff(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+}
+
 // The picture export is a module installed at a fixed place beside this program (see
 // PictureExportEntry.h), loaded only for --png.
 int runPictureExport(int argc, char** argv) {
@@ -64,8 +74,14 @@ int runPictureExport(int argc, char** argv) {
         complain(cannotLoad + std::strerror(errno));
         return 1;
     }
-    vellumo::warmHeap(1 << 20);
-    vellumo::FontConfigWarmUp fonts;
+    const bool heapWarmUp = !switchedOff("VELLUMO_NO_HEAP_WARMUP");
+    if (heapWarmUp) {
+        vellumo::warmHeap(1 << 20);
+    }
+    std::optional<vellumo::FontConfigWarmUp> fonts;
+    if (!switchedOff("VELLUMO_NO_FONTCONFIG_WARMUP")) {
+        fonts.emplace(heapWarmUp);
+    }
     void* loaded = ::dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
     const auto entry = loaded ? reinterpret_cast<vellumo::PictureExportEntry>(
                                     ::dlsym(loaded, vellumo::kPictureExportEntry))
@@ -75,7 +91,9 @@ int runPictureExport(int argc, char** argv) {
         complain(cannotLoad + (why ? why : "no entry point"));
         return 1;
     }
-    fonts.wait();
+    if (fonts) {
+        fonts->wait();
+    }
     std::signal(SIGPIPE, SIG_DFL);
     return entry(argc, argv);
 }
