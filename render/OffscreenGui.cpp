@@ -28,18 +28,10 @@ void passOnErrorsOnly(QtMsgType type, const QMessageLogContext& context, const Q
 
 } // namespace
 
-OffscreenGui::OffscreenGui(const char* programName, const std::filesystem::path& platformPlugins)
+OffscreenGui::OffscreenGui(const char* programName)
     : argv_{const_cast<char*>(programName), nullptr} {
     qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
     qtDefaultHandler = qInstallMessageHandler(passOnErrorsOnly);
-    std::error_code error;
-    // The folder can be switched off to time what it gains (see the README).
-    if (!platformPlugins.empty() &&
-        qEnvironmentVariableIsEmpty("VELLUMO_NO_PLATFORM_PLUGIN_FOLDER") &&
-        std::filesystem::is_regular_file(platformPlugins / "libqoffscreen.so", error)) {
-        qputenv("QT_QPA_PLATFORM_PLUGIN_PATH", QByteArray::fromStdString(platformPlugins.string()));
-        QCoreApplication::setLibraryPaths({});
-    }
     application_ = std::make_unique<QGuiApplication>(argc_, argv_);
     // The platform plugin is loaded; no other plugin is wanted, and with no folder to look in,
     // none is loaded later (image formats, input methods) with the libraries it needs.

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QGuiApplication>
-#include <filesystem>
 #include <memory>
 
 namespace vellumo {
@@ -11,12 +10,7 @@ namespace vellumo {
 // draws the same and never waits for, or fails without, a display. Keep it alive while drawing.
 class OffscreenGui {
 public:
-    // `platformPlugins` may name a folder that holds the offscreen platform plugin alone (the
-    // build and the installation make one beside the programs): Qt then looks in no other
-    // folder for plugins, rather than reading every installed platform and theme plugin to
-    // learn its name. Without it, or when it lacks the plugin, Qt finds the plugin itself.
-    explicit OffscreenGui(const char* programName,
-                          const std::filesystem::path& platformPlugins = {});
+    explicit OffscreenGui(const char* programName);
     ~OffscreenGui();
     OffscreenGui(const OffscreenGui&) = delete;
     OffscreenGui& operator=(const OffscreenGui&) = delete;

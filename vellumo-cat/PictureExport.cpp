@@ -15,9 +15,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <dlfcn.h>
 #include <exception>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -33,16 +31,6 @@ void complain(const std::string& message) {
 
 std::string cannotWrite(const std::string& file, const std::string& why) {
     return "cannot write \"" + file + "\": " + why;
-}
-
-// The folder this module was loaded from.
-std::filesystem::path moduleFolder() {
-    Dl_info info{};
-    if (::dladdr(reinterpret_cast<void*>(&vellumo_cat_png), &info) == 0 ||
-        info.dli_fname == nullptr) {
-        return {};
-    }
-    return std::filesystem::path(info.dli_fname).parent_path();
 }
 
 int exportPicture(const CatOptions& options) {
@@ -143,7 +131,7 @@ __attribute__((visibility("default"))) int vellumo_cat_png(int argc, char** argv
             complain("the picture export was asked for no picture");
             return 1;
         }
-        const OffscreenGui gui(kProgram, moduleFolder() / "platforms");
+        const OffscreenGui gui(kProgram);
         OffscreenGui::exitNow(exportPicture(options));
     } catch (const std::exception& error) {
         complain(error.what());

@@ -3,18 +3,14 @@
 #include "core/options/CatOptions.h"
 #include "core/options/CommandLine.h"
 #include "vellumo-cat/BufferedOutput.h"
-#include "vellumo-cat/FontConfigWarmUp.h"
 #include "vellumo-cat/PictureExportEntry.h"
-#include "vellumo-cat/WarmHeap.h"
 
 #include <cerrno>
 #include <csignal>
-#include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
 #include <exception>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <system_error>
 #include <unistd.h>
@@ -49,14 +45,6 @@ bool printFile(const std::string& file, const vellumo::LineDecoder& decoder,
     });
 }
 
-// A start-up measure is off when the environment sets its switch to anything but nothing (the
-// switches are listed in the README). Read before any thread starts: the environment is not
-// safe to read while another thread may change it.
-bool switchedOff(const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr && *value != '\0';
-}
-
 // The picture export is a module installed at a fixed place beside this program (see
 // PictureExportEntry.h), loaded only for --png.
 int runPictureExport(int argc, char** argv) {
@@ -74,14 +62,6 @@ int runPictureExport(int argc, char** argv) {
         complain(cannotLoad + std::strerror(errno));
         return 1;
     }
-    const bool heapWarmUp = !switchedOff("VELLUMO_NO_HEAP_WARMUP");
-    if (heapWarmUp) {
-        vellumo::warmHeap(1 << 20);
-    }
-    std::optional<vellumo::FontConfigWarmUp> fonts;
-    if (!switchedOff("VELLUMO_NO_FONTCONFIG_WARMUP")) {
-        fonts.emplace(heapWarmUp);
-    }
     void* loaded = ::dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
     const auto entry = loaded ? reinterpret_cast<vellumo::PictureExportEntry>(
                                     ::dlsym(loaded, vellumo::kPictureExportEntry))
@@ -90,9 +70,6 @@ int runPictureExport(int argc, char** argv) {
         const char* why = ::dlerror();
         complain(cannotLoad + (why ? why : "no entry point"));
         return 1;
-    }
-    if (fonts) {
-        fonts->wait();
     }
     std::signal(SIGPIPE, SIG_DFL);
     return entry(argc, argv);

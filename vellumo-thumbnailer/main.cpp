@@ -13,9 +13,7 @@
 
 #include <cstdio>
 #include <exception>
-#include <filesystem>
 #include <string>
-#include <system_error>
 #include <vector>
 
 namespace {
@@ -77,10 +75,7 @@ int main(int argc, char** argv) {
         case ThumbnailerOptions::Action::Make:
             break;
         }
-        std::error_code error;
-        const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-        const OffscreenGui gui(kProgram, error ? std::filesystem::path()
-                                               : self.parent_path() / VELLUMO_PLATFORM_PLUGINS);
+        const OffscreenGui gui(kProgram);
         OffscreenGui::exitNow(makeThumbnail(options));
     } catch (const std::exception& error) {
         complain(error.what());

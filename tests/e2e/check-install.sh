@@ -40,11 +40,8 @@ for file in "${expected[@]}"; do
 done
 [ -x "$usr/bin/vellumo" ] || fail "bin/vellumo is not executable"
 
-# vellumo-cat finds its picture module where it was installed, and beside it the offscreen
-# platform plugin alone.
+# vellumo-cat finds its picture module where it was installed.
 if [ -e "$usr/bin/vellumo-cat" ]; then
-    plugin=$(find "$usr" -path '*/vellumo/platforms/libqoffscreen.so')
-    [ -n "$plugin" ] && [ -f "$plugin" ] || fail "no link to the offscreen platform plugin"
     printf 'art\r\n' >"$stage/art.nfo"
     "$usr/bin/vellumo-cat" --png "$stage/art.png" "$stage/art.nfo" ||
         fail "the installed vellumo-cat makes no picture"

@@ -101,8 +101,7 @@ private slots:
     void absurdSizesAreCappedWithAMessage();
     void largeCellsShowTheArtThatFits();
     void missingPictureExportIsReported();
-    void pictureWithoutThePlatformPluginFolder_data();
-    void pictureWithoutThePlatformPluginFolder();
+    void pictureFromACopiedInstallation();
     void thumbnailHasTheRequestedSize_data();
     void thumbnailHasTheRequestedSize();
     void thumbnailErrorsLeaveNoFile_data();
@@ -224,16 +223,8 @@ void PictureExportTest::missingPictureExportIsReported() {
     QCOMPARE(text.status, 0);
 }
 
-void PictureExportTest::pictureWithoutThePlatformPluginFolder_data() {
-    QTest::addColumn<bool>("danglingLink");
-    QTest::newRow("no folder") << false;
-    QTest::newRow("a link to nothing") << true;
-}
-
-// The folder of the offscreen platform plugin only spares Qt a search: an installation without
-// it, or with a link that leads nowhere (Qt moved), draws the same picture.
-void PictureExportTest::pictureWithoutThePlatformPluginFolder() {
-    QFETCH(bool, danglingLink);
+// vellumo-cat finds its module relative to itself, wherever the two are installed together.
+void PictureExportTest::pictureFromACopiedInstallation() {
     const TempFolder folder;
     fs::create_directories(folder / "bin");
     const fs::path moduleFolder =
@@ -241,11 +232,6 @@ void PictureExportTest::pictureWithoutThePlatformPluginFolder() {
     fs::create_directories(moduleFolder);
     fs::copy_file(VELLUMO_CAT_BINARY, folder / "bin" / "vellumo-cat");
     fs::copy_file(VELLUMO_CAT_MODULE, moduleFolder / "vellumo-cat-png.so");
-    if (danglingLink) {
-        fs::create_directories(moduleFolder / "platforms");
-        fs::create_symlink(folder / "nowhere" / "libqoffscreen.so",
-                           moduleFolder / "platforms" / "libqoffscreen.so");
-    }
     const auto input = folder.write("art.nfo", kDosArt);
     const std::string cat = (folder / "bin" / "vellumo-cat").string();
     const Run result = run(cat.c_str(), {u"--png"_s, qpath(folder / "art.png"), u"--font-size"_s,
