@@ -359,6 +359,7 @@ TEST_F(GenericDesktop, OpensNfoFilesWithUsAfterRegistering) {
 
     EXPECT_EQ(trimmed(run({"xdg-mime", "query", "default", "text/x-nfo"}).output),
               "Tarnik_Vellumo.desktop");
+    expectValid(data / "applications/Tarnik_Vellumo.desktop");
     const Outcome opened = run({"xdg-open", art.string()});
     EXPECT_EQ(opened.status, 0) << opened.output;
     EXPECT_EQ(receivedNote(received), "1\n" + art.string() + "\n");
