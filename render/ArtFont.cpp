@@ -19,6 +19,11 @@ QString artFallbackFamily() {
     return kFallbackFamily;
 }
 
+QStringList artScriptFamilies() {
+    return {QStringLiteral("FreeMono"), QStringLiteral("Noto Sans Mono CJK JP"),
+            QStringLiteral("Tlwg Mono")};
+}
+
 QFont artDeviceFont(const QFont& font, qreal devicePixelRatio) {
     QFont result = font;
     if (!QFontDatabase::families().contains(font.family())) {

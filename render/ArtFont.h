@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QStringList>
 
 namespace vellumo {
 
@@ -11,6 +12,14 @@ QFont artFont(int pointSize);
 
 // The family artFont falls back to, also used per character for glyphs the art face lacks.
 QString artFallbackFamily();
+
+// The fixed-pitch faces asked, in this order, for a character that neither the art face nor the
+// fallback family has, before the font system picks any face that has it: together they cover
+// every character the charsets decode to. Hebrew and the Arabic letters of Persian and Urdu
+// from "FreeMono" (fonts-freefont-ttf), Chinese, Japanese and Korean from "Noto Sans Mono CJK JP"
+// (fonts-noto-cjk; its glyphs for the wide characters are one em, within their two cells), Thai
+// from "Tlwg Mono" (fonts-tlwg-mono). Faces that are not installed are passed over.
+QStringList artScriptFamilies();
 
 // `font` made ready for drawing in device pixels: its size becomes whole logical pixels (a point
 // size at the screen's resolution, rounded, as the font size dialog promises), then device pixels

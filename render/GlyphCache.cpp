@@ -2,6 +2,7 @@
 
 #include "render/ArtFont.h"
 
+#include <QFontDatabase>
 #include <QGlyphRun>
 #include <QList>
 #include <QString>
@@ -25,6 +26,12 @@ GlyphCache::GlyphCache(const QFont& font) : font_(font) {
     fallback.setFamily(artFallbackFamily());
     fonts_.push_back(QRawFont::fromFont(fallback));
     pages_.resize((kLastCodePoint >> kPageBits) + 1);
+    const QStringList installed = QFontDatabase::families();
+    for (const QString& family : artScriptFamilies()) {
+        if (installed.contains(family)) {
+            scriptFamiliesToLoad_.append(family);
+        }
+    }
 }
 
 GlyphCache::~GlyphCache() = default;
@@ -45,22 +52,17 @@ const GlyphCache::Glyph& GlyphCache::load(char32_t ch) {
 }
 
 GlyphCache::Glyph GlyphCache::find(char32_t ch) {
-    const QString text = toQString(ch);
-    for (std::size_t i = 0; i < 2; ++i) {
-        const QRawFont& raw = fonts_[i];
-        if (!raw.isValid() || !raw.supportsCharacter(static_cast<uint>(ch))) {
-            continue;
-        }
-        quint32 index = 0;
-        int count = 1;
-        if (raw.glyphIndexesForChars(text.constData(), static_cast<int>(text.size()), &index,
-                                     &count) &&
-            count == 1 && index != 0) {
-            return fromFont(i, index);
+    for (std::size_t font = 0; font < 2; ++font) {
+        if (const std::optional<Glyph> glyph = glyphIn(font, ch)) {
+            return *glyph;
         }
     }
+    if (const std::optional<Glyph> glyph = fromScriptFamilies(ch)) {
+        return *glyph;
+    }
 
-    // Neither face has it: let the font system pick one that does, as it would for any text.
+    // No face of ours has it: let the font system pick one that does, as it would for any text.
+    const QString text = toQString(ch);
     QTextLayout layout(text, font_);
     layout.beginLayout();
     layout.createLine();
@@ -75,6 +77,44 @@ GlyphCache::Glyph GlyphCache::find(char32_t ch) {
 
     // No face has it: the art face's "missing" glyph at least shows that something is there.
     return fromFont(0, 0);
+}
+
+std::optional<GlyphCache::Glyph> GlyphCache::glyphIn(std::size_t font, char32_t ch) const {
+    const QRawFont& raw = fonts_[font];
+    if (!raw.isValid() || !raw.supportsCharacter(static_cast<uint>(ch))) {
+        return std::nullopt;
+    }
+    const QString text = toQString(ch);
+    quint32 index = 0;
+    int count = 1;
+    if (raw.glyphIndexesForChars(text.constData(), static_cast<int>(text.size()), &index, &count) &&
+        count == 1 && index != 0) {
+        return fromFont(font, index);
+    }
+    return std::nullopt;
+}
+
+std::optional<GlyphCache::Glyph> GlyphCache::fromScriptFamilies(char32_t ch) {
+    for (const std::size_t font : scriptFonts_) {
+        if (const std::optional<Glyph> glyph = glyphIn(font, ch)) {
+            return glyph;
+        }
+    }
+    while (!scriptFamiliesToLoad_.isEmpty()) {
+        QFont face = font_;
+        face.setFamily(scriptFamiliesToLoad_.takeFirst());
+        const QRawFont raw = QRawFont::fromFont(face);
+        // The font system may have matched another face: only the one asked for is wanted.
+        if (!raw.isValid() || raw.familyName() != face.family()) {
+            continue;
+        }
+        const std::size_t font = addFont(raw);
+        scriptFonts_.push_back(font);
+        if (const std::optional<Glyph> glyph = glyphIn(font, ch)) {
+            return glyph;
+        }
+    }
+    return std::nullopt;
 }
 
 GlyphCache::Glyph GlyphCache::fromFont(std::size_t font, quint32 index) const {

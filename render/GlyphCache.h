@@ -3,16 +3,18 @@
 #include <QFont>
 #include <QRawFont>
 #include <QRectF>
+#include <QStringList>
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace vellumo {
 
 // Finds, once per character, the glyph that shows it: from the art font when it has one, else
-// from "DejaVu Sans Mono", else from whatever face the font system offers for it. Lookups after
-// the first are an array access.
+// from "DejaVu Sans Mono", else from the first of artScriptFamilies() that has it, else from
+// whatever face the font system offers for it. Lookups after the first are an array access.
 class GlyphCache {
 public:
     struct Glyph {
@@ -57,9 +59,15 @@ private:
     Glyph find(char32_t ch);
     Glyph fromFont(std::size_t font, quint32 index) const;
     std::size_t addFont(const QRawFont& font);
+    std::optional<Glyph> glyphIn(std::size_t font, char32_t ch) const;
+    std::optional<Glyph> fromScriptFamilies(char32_t ch);
 
     QFont font_;
     std::vector<QRawFont> fonts_; // [0] the art font, [1] the per-character fallback, then more
+    // The installed script families not yet loaded (each is loaded when first needed, as a CJK
+    // face is large), and the indexes into fonts_ of those loaded.
+    QStringList scriptFamiliesToLoad_;
+    std::vector<std::size_t> scriptFonts_;
     std::vector<std::unique_ptr<Page>> pages_;
 };
 

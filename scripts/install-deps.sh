@@ -8,6 +8,12 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libgl-dev
     libicu-dev zlib1g-dev libgtest-dev libgmock-dev
     fonts-dejavu-core fonts-dejavu-extra
+    # Fixed-pitch faces for the charsets DejaVu Sans Mono does not cover: Hebrew and the Arabic
+    # letters of Persian and Urdu, Chinese, Japanese and Korean, Thai.
+    fonts-freefont-ttf fonts-noto-cjk fonts-tlwg-mono
+    # The manual pages, and the Debian package with its checks.
+    scdoc man-db bsdextrautils
+    dpkg-dev debhelper fakeroot lintian
     clang clang-format libclang-rt-14-dev
     xvfb xauth xdotool x11-utils imagemagick
     xdg-utils shared-mime-info desktop-file-utils appstream libglib2.0-bin libfile-mimeinfo-perl

@@ -15,8 +15,11 @@ std::string desktopEntryText(const DesktopEntry& entry) {
     if (!entry.icon.empty()) {
         text += "Icon=" + std::string(entry.icon) + "\n";
     }
-    text += "MimeType=" + std::string(entry.mimeType) +
-            ";\n"
+    text += "MimeType=" + std::string(entry.mimeType) + ";";
+    for (const std::string& type : entry.otherMimeTypes) {
+        text += type + ";";
+    }
+    text += "\n"
             "NoDisplay=true\n"
             "Terminal=false\n";
     return text;

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vellumo {
 
@@ -16,8 +17,10 @@ struct DesktopEntry {
     std::string_view exec;
     // The name of the program's icon; empty for no icon.
     std::string_view icon;
-    // The one MIME type it opens.
+    // The MIME type it is there for.
     std::string_view mimeType;
+    // Other MIME types it opens as well.
+    std::vector<std::string> otherMimeTypes = {};
 };
 
 // The file's text. The whole file is the program's own, so nothing of an old one is kept.

@@ -91,19 +91,32 @@ std::string_view unstorable(std::string_view text) {
 
 } // namespace
 
+bool needsExecQuoting(std::string_view argument) {
+    // The characters a desktop entry reserves, and a carriage return, which is no better.
+    constexpr std::string_view kReserved = " \t\n\r\"'\\><~|&;$*?#`()";
+    return argument.empty() || argument.find_first_of(kReserved) != std::string_view::npos;
+}
+
 std::optional<std::string> quoteExecArgument(std::string_view argument) {
     if (!unstorable(argument).empty()) {
         return std::nullopt;
     }
-    // Two levels, the inner one first: the quoting of the argument itself...
-    std::string quoted = "\"";
-    for (char c : argument) {
-        if (c == '"' || c == '`' || c == '$' || c == '\\') {
-            quoted += '\\';
+    // Quoted only when it must be: xdg-open, on a desktop it does not know, takes the program
+    // from the line's first word as the shell's `read` splits it, quotes and all.
+    std::string quoted;
+    if (needsExecQuoting(argument)) {
+        // Two levels, the inner one first: the quoting of the argument itself...
+        quoted = "\"";
+        for (char c : argument) {
+            if (c == '"' || c == '`' || c == '$' || c == '\\') {
+                quoted += '\\';
+            }
+            quoted += c;
         }
-        quoted += c;
+        quoted += '"';
+    } else {
+        quoted = argument;
     }
-    quoted += '"';
     // ...then the escapes of a string value and of field codes, which readers undo first.
     const std::string escaped = escapedDesktopString(quoted);
     std::string result;

@@ -130,6 +130,10 @@ std::string mimePackageWithComment(std::string_view packageXml, std::string_view
     return renderMimePackage(mimeType, package, withIcon);
 }
 
+std::vector<std::string> mimePackageExtensions(std::string_view packageXml) {
+    return parseMimePackage(packageXml).extensions;
+}
+
 std::string mimeTypeIconName(std::string_view mimeType) {
     std::string name(mimeType);
     std::replace(name.begin(), name.end(), '/', '-');

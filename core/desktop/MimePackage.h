@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vellumo {
 
@@ -25,6 +26,9 @@ std::string mimePackageWithExtension(std::string_view packageXml, std::string_vi
 // text an XML file can hold: UTF-8 without control characters other than tabs and line breaks.
 std::string mimePackageWithComment(std::string_view packageXml, std::string_view mimeType,
                                    std::string_view comment, bool withIcon);
+
+// The extensions (".nfo") the package's globs name, in the order it names them.
+std::vector<std::string> mimePackageExtensions(std::string_view packageXml);
 
 // The name of the type's icon: the MIME type with "/" as "-" ("text-x-tarnik-vellumo").
 std::string mimeTypeIconName(std::string_view mimeType);

@@ -4,11 +4,13 @@
 #include "core/desktop/DesktopEntryExec.h"
 #include "core/desktop/ExternalProgram.h"
 #include "core/desktop/MimeAppsList.h"
+#include "core/desktop/MimeGlobs.h"
 #include "core/desktop/MimePackage.h"
 #include "core/files/WholeFile.h"
 
 #include <algorithm>
 #include <cctype>
+#include <set>
 #include <unistd.h>
 
 namespace vellumo {
@@ -26,6 +28,8 @@ namespace {
 
 // The association files are a few lines of text; a larger one is not read, and so not replaced.
 constexpr std::size_t kLargestAssociationFile = std::size_t{1} << 20;
+// The database's list of patterns is some tens of kilobytes.
+constexpr std::size_t kLargestMimeGlobsFile = std::size_t{16} << 20;
 
 // The file's text, empty when it does not exist yet; nullopt when it is there but cannot be
 // read, so that it is never replaced.
@@ -294,6 +298,31 @@ std::string XdgAssociationStore::applicationName(const std::string& fileTypeId) 
     return options_.applicationName.empty() ? fileTypeId : options_.applicationName;
 }
 
+std::vector<std::string>
+XdgAssociationStore::typesOnlyOurExtensionsMatch(const std::string& fileTypeId) const {
+    const std::optional<std::string> package =
+        currentContents(mimePackagesFolder() / (fileTypeId + ".xml"));
+    if (!package) {
+        return {};
+    }
+    std::set<std::string> patterns;
+    for (const std::string& extension : mimePackageExtensions(*package)) {
+        patterns.insert("*" + extension);
+    }
+    // The least important folder first, so that each can drop what those before it said.
+    MimeTypeGlobs globs;
+    std::vector<fs::path> folders(options_.folders.dataDirs.rbegin(),
+                                  options_.folders.dataDirs.rend());
+    folders.push_back(options_.folders.dataHome);
+    for (const fs::path& folder : folders) {
+        const WholeFile read = readWholeFile(folder / "mime" / "globs2", kLargestMimeGlobsFile);
+        if (read.state == WholeFile::State::Read) {
+            addGlobs2(globs, read.bytes);
+        }
+    }
+    return typesMatchedOnlyBy(globs, patterns, mimeTypeFor(fileTypeId));
+}
+
 bool XdgAssociationStore::setOpenCommand(const std::string& fileTypeId, std::string_view command) {
     const DesktopExec exec = desktopExecFor(command);
     const std::string name = applicationName(fileTypeId);
@@ -301,11 +330,15 @@ bool XdgAssociationStore::setOpenCommand(const std::string& fileTypeId, std::str
         return false;
     }
     const std::string mimeType = mimeTypeFor(fileTypeId);
+    // Where xdg-open goes by the database's first match rather than the glob weights, another
+    // type of ours alone (text/x-nfo for *.nfo) wins the extension: it must open with us too.
+    const std::vector<std::string> otherTypes = typesOnlyOurExtensionsMatch(fileTypeId);
     const std::string entry =
         desktopEntryText({.name = name,
                           .exec = exec.line,
                           .icon = options_.icons.empty() ? std::string_view() : fileTypeId,
-                          .mimeType = mimeType});
+                          .mimeType = mimeType,
+                          .otherMimeTypes = otherTypes});
     const std::string desktopId = fileTypeId + ".desktop";
     if (!changes_.replaceFile(applicationsFolder() / desktopId, entry)) {
         return false;
@@ -317,7 +350,11 @@ bool XdgAssociationStore::setOpenCommand(const std::string& fileTypeId, std::str
     if (!old) {
         return false;
     }
-    return changes_.replaceFile(mimeApps, withDefaultApplication(*old, mimeType, desktopId));
+    std::string list = withDefaultApplication(*old, mimeType, desktopId);
+    for (const std::string& type : otherTypes) {
+        list = withDefaultApplication(list, type, desktopId);
+    }
+    return changes_.replaceFile(mimeApps, list);
 }
 
 void XdgAssociationStore::notifyAssociationsChanged() {

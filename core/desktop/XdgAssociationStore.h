@@ -29,7 +29,9 @@ struct IconImage {
 //                                icon "ID" and as the type's icon
 //   ID\shell\VERB\command = cmd  the desktop entry <data>/applications/ID.desktop running cmd
 //                                (its "%1" becoming the file), and the default application for
-//                                the type in <config>/mimeapps.list
+//                                the type in <config>/mimeapps.list; the same for every other
+//                                type installed (in <data> or the system's data folders) whose
+//                                patterns are all among the type's extensions
 // Creating a key makes the folders its files go to and checks that they take files; each value
 // rewrites its files atomically, and writing the same values again gives the same files. Every
 // folder made and file written since beginChanges() is remembered with what it replaced, so that
@@ -70,6 +72,7 @@ private:
     bool setDescription(const std::string& fileTypeId, std::string_view description);
     bool setIcon(const std::string& fileTypeId);
     bool setOpenCommand(const std::string& fileTypeId, std::string_view command);
+    std::vector<std::string> typesOnlyOurExtensionsMatch(const std::string& fileTypeId) const;
     std::string applicationName(const std::string& fileTypeId) const;
 
     std::filesystem::path mimePackagesFolder() const;

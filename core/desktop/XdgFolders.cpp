@@ -43,12 +43,35 @@ XdgFolders XdgFolders::resolve(const std::string& xdgDataHome, const std::string
             chooseFolder(xdgConfigHome, home, ".config")};
 }
 
+std::vector<std::filesystem::path> XdgFolders::resolveDataDirs(const std::string& xdgDataDirs) {
+    std::vector<std::filesystem::path> folders;
+    std::size_t start = 0;
+    while (start <= xdgDataDirs.size()) {
+        std::size_t end = xdgDataDirs.find(':', start);
+        if (end == std::string::npos) {
+            end = xdgDataDirs.size();
+        }
+        const std::filesystem::path folder = xdgDataDirs.substr(start, end - start);
+        if (folder.is_absolute()) {
+            folders.push_back(folder);
+        }
+        start = end + 1;
+    }
+    if (folders.empty()) {
+        folders = {"/usr/local/share", "/usr/share"};
+    }
+    return folders;
+}
+
 XdgFolders XdgFolders::fromEnvironment() {
     std::string home = environmentValue("HOME");
     if (home.empty()) {
         home = homeFromUserDatabase();
     }
-    return resolve(environmentValue("XDG_DATA_HOME"), environmentValue("XDG_CONFIG_HOME"), home);
+    XdgFolders folders =
+        resolve(environmentValue("XDG_DATA_HOME"), environmentValue("XDG_CONFIG_HOME"), home);
+    folders.dataDirs = resolveDataDirs(environmentValue("XDG_DATA_DIRS"));
+    return folders;
 }
 
 } // namespace vellumo

@@ -26,6 +26,7 @@ expected=(
     share/mime/packages/$id.xml
 )
 expected+=(bin/vellumo-cat bin/vellumo-thumbnailer)
+expected+=(share/man/man1/vellumo.1 share/man/man1/vellumo-cat.1 share/man/man1/vellumo-thumbnailer.1)
 for size in 16 32 48 256; do
     if [ -e "$source_dir/resources/icons/vellumo-$size.png" ]; then
         expected+=("share/icons/hicolor/${size}x$size/apps/$id.png"

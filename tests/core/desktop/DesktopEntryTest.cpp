@@ -39,6 +39,15 @@ INSTANTIATE_TEST_SUITE_P(
                   "MimeType=text/x-t;\n"
                   "NoDisplay=true\n"
                   "Terminal=false\n"},
+        EntryCase{"OtherTypes",
+                  {"Vellumo", "/usr/bin/vellumo %f", "", "text/x-t", {"text/x-nfo", "text/x-u"}},
+                  "[Desktop Entry]\n"
+                  "Type=Application\n"
+                  "Name=Vellumo\n"
+                  "Exec=/usr/bin/vellumo %f\n"
+                  "MimeType=text/x-t;text/x-nfo;text/x-u;\n"
+                  "NoDisplay=true\n"
+                  "Terminal=false\n"},
         // The name stays on its one line; the Exec value is written as it was given.
         EntryCase{"NameEscaped",
                   {"A\\B\nC\rD\tE caf\xc3\xa9", "\"/a b/\\\\\\\\v\" %f", "", "text/x-t"},

@@ -15,6 +15,7 @@ namespace vellumo {
 namespace {
 
 namespace fs = std::filesystem;
+using test::readFile;
 using test::TempFolder;
 using test::writeFile;
 
@@ -277,6 +278,104 @@ INSTANTIATE_TEST_SUITE_P(
         ProgramFolderCase{"Latin1", "caf\xe9", true},
         ProgramFolderCase{"ControlCharacter", "a\x01z", true}),
     [](const auto& test) { return std::string(test.param.name); });
+
+// A desktop without GNOME or KDE, where xdg-open goes by the generic path: it asks the MIME
+// database for the file's type without the glob weights (so .nfo is text/x-nfo), the default
+// application for that type, and runs the first word of that entry's Exec line. Another viewer
+// installed in the system's folders claims text/x-nfo.
+class GenericDesktop : public ::testing::Test {
+protected:
+    TempFolder temp;
+    fs::path data = temp.path() / "data";
+    fs::path config = temp.path() / "config";
+    fs::path home = temp.path() / "home";
+    fs::path system = temp.path() / "system";
+    fs::path executable = temp.path() / "bin" / "vellumo";
+    fs::path received = temp.path() / "received";
+    fs::path otherReceived = temp.path() / "other-received";
+    fs::path art = temp.path() / "release.nfo";
+
+    void SetUp() override {
+        for (const char* tool : {"xdg-open", "xdg-mime", "update-mime-database",
+                                 "update-desktop-database", "mimetype"}) {
+            if (!toolExists(tool)) {
+                GTEST_SKIP() << tool << " is not installed";
+            }
+        }
+        fs::create_directories(home);
+        writeStandIn(executable, received);
+        const fs::path otherViewer = temp.path() / "bin" / "other-viewer";
+        writeStandIn(otherViewer, otherReceived);
+        writeFile(system / "applications/other-viewer.desktop",
+                  "[Desktop Entry]\nType=Application\nName=Other Viewer\nExec=" +
+                      otherViewer.string() + " %f\nMimeType=text/x-nfo;text/plain;\n");
+        writeFile(system / "mime/packages/other-viewer.xml",
+                  "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                  "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
+                  "  <mime-type type=\"text/x-nfo\">\n"
+                  "    <sub-class-of type=\"text/plain\"/>\n"
+                  "    <glob pattern=\"*.nfo\"/>\n"
+                  "  </mime-type>\n"
+                  "</mime-info>\n");
+        ASSERT_EQ(runProgramQuietly({"update-mime-database", (system / "mime").string()}), 0);
+        ASSERT_EQ(
+            runProgramQuietly({"update-desktop-database", (system / "applications").string()}), 0);
+        writeFile(art, "\xc9\xcd\xcd\xbb\r\n");
+    }
+
+    std::vector<std::string> environment() const {
+        std::vector<std::string> variables = toolEnvironment(home, data, config);
+        for (std::string& variable : variables) {
+            if (variable.starts_with("XDG_DATA_DIRS=")) {
+                variable = "XDG_DATA_DIRS=" + system.string() + ":/usr/local/share:/usr/share";
+            }
+        }
+        // xdg-open looks for a program only where it believes a display to be.
+        variables.push_back("DISPLAY=:99");
+        return variables;
+    }
+
+    void registerUs() {
+        XdgAssociationStore store(
+            {XdgFolders{data, config, {system, "/usr/local/share", "/usr/share"}},
+             "Vellumo",
+             {},
+             {}});
+        registerFileTypes(store, [this] { return executable.string(); });
+    }
+
+    Outcome run(const std::vector<std::string>& arguments) const {
+        return capture(arguments, environment());
+    }
+};
+
+TEST_F(GenericDesktop, OpensNfoFilesWithUsAfterRegistering) {
+    ASSERT_EQ(trimmed(run({"xdg-mime", "query", "filetype", art.string()}).output), "text/x-nfo");
+    // Before: the other viewer's.
+    ASSERT_EQ(trimmed(run({"xdg-mime", "query", "default", "text/x-nfo"}).output),
+              "other-viewer.desktop");
+
+    registerUs();
+
+    EXPECT_EQ(trimmed(run({"xdg-mime", "query", "default", "text/x-nfo"}).output),
+              "Tarnik_Vellumo.desktop");
+    expectValid(data / "applications/Tarnik_Vellumo.desktop");
+    const Outcome opened = run({"xdg-open", art.string()});
+    EXPECT_EQ(opened.status, 0) << opened.output;
+    EXPECT_EQ(receivedNote(received), "1\n" + art.string() + "\n");
+    EXPECT_FALSE(fs::exists(otherReceived));
+}
+
+// The PGP types share *.asc with extensions of their own: they keep their programs.
+TEST_F(GenericDesktop, LeavesTypesWithOtherExtensionsAlone) {
+    const std::string before =
+        trimmed(run({"xdg-mime", "query", "default", "application/pgp-keys"}).output);
+    registerUs();
+    EXPECT_EQ(trimmed(run({"xdg-mime", "query", "default", "application/pgp-keys"}).output),
+              before);
+    EXPECT_EQ(readFile(config / "mimeapps.list").find("pgp"), std::string::npos);
+    EXPECT_EQ(readFile(config / "mimeapps.list").find("text/plain"), std::string::npos);
+}
 
 TEST_F(DesktopTools, TheCachesWereRebuilt) {
     EXPECT_TRUE(fs::exists(data / "mime/mime.cache"));

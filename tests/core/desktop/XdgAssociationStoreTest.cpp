@@ -60,7 +60,7 @@ TEST_F(XdgStoreTest, RegistrationWritesTheTypeTheIconTheEntryAndTheDefault) {
     EXPECT_EQ(desktopEntry(), "[Desktop Entry]\n"
                               "Type=Application\n"
                               "Name=Vellumo\n"
-                              "Exec=\"/opt/vellumo/bin/vellumo\" %f\n"
+                              "Exec=/opt/vellumo/bin/vellumo %f\n"
                               "Icon=Tarnik_Vellumo\n"
                               "MimeType=text/x-tarnik-vellumo;\n"
                               "NoDisplay=true\n"
@@ -79,6 +79,34 @@ TEST_F(XdgStoreTest, RegistrationWritesTheTypeTheIconTheEntryAndTheDefault) {
         {"update-mime-database", (data / "mime").string()},
         {"update-desktop-database", "-q", (data / "applications").string()}};
     EXPECT_EQ(ran, expected);
+}
+
+// Another viewer's type that only our extensions name (text/x-nfo, *.nfo alone) wins .nfo where
+// the glob weights are not read; it is made ours too. The types that also name other
+// extensions stay as they are.
+TEST_F(XdgStoreTest, TypesOnlyOurExtensionsNameOpenWithUsToo) {
+    const fs::path system = temp.path() / "system";
+    const fs::path local = temp.path() / "local";
+    writeFile(system / "mime/globs2", "50:text/plain:*.asc\n50:text/plain:*.txt\n"
+                                      "50:text/x-nfo:*.nfo\n"
+                                      "10:application/pgp-keys:*.asc\n"
+                                      "50:application/pgp-keys:*.skr\n"
+                                      "50:text/x-diz:*.diz\n");
+    // A more important folder takes .diz's type back to its own extension alone.
+    writeFile(local / "mime/globs2", "50:text/x-diz:*.diz\n50:text/x-diz:*.txt\n"
+                                     "50:text/x-art:*.asc\n50:text/x-art:*.nfo\n");
+    writeFile(data / "mime/globs2", "0:text/x-diz:__NOGLOBS__\n50:text/x-diz:*.diz\n"
+                                    "50:text/x-mine:*.DIZ:cs\n");
+    XdgAssociationStore store({XdgFolders{data, config, {local, system}}, "Vellumo", {}, {}});
+    registerFileTypes(store, [] { return std::string("/usr/bin/vellumo"); });
+
+    EXPECT_EQ(test::desktopEntryValue(desktopEntry(), "MimeType"),
+              "text/x-tarnik-vellumo;text/x-art;text/x-diz;text/x-nfo;");
+    EXPECT_EQ(readFile(config / "mimeapps.list"), "[Default Applications]\n"
+                                                  "text/x-tarnik-vellumo=Tarnik_Vellumo.desktop\n"
+                                                  "text/x-diz=Tarnik_Vellumo.desktop\n"
+                                                  "text/x-nfo=Tarnik_Vellumo.desktop\n"
+                                                  "text/x-art=Tarnik_Vellumo.desktop\n");
 }
 
 TEST_F(XdgStoreTest, RegisteringTwiceLeavesTheSameFiles) {
