@@ -139,7 +139,8 @@ ArtExcerpt readArtExcerpt(const std::filesystem::path& path, const ExcerptLimits
             transcoder->append(piece, last, converted);
             piece = converted;
         }
-        return builder.feed(piece.data(), piece.data() + piece.size());
+        // Nothing to add (the end, or a piece that was all byte-order mark) asks for more.
+        return piece.empty() || builder.feed(piece.data(), piece.data() + piece.size());
     };
     for (;;) {
         if (at >= textLimit) {
