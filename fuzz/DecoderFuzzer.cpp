@@ -1,9 +1,11 @@
-// The first byte picks a charset (or a code no entry has); the rest is one line. Decoding must
+// The first byte picks a charset (or a code no entry has, or a form of Unicode); the rest is one
+// line. Decoding must
 // keep the cell columns in order, and appendUtf8 must give exactly the decoded characters as
 // valid UTF-8, whole or in parts. Finding character starts and columns without decoding must
 // agree with decoding, and a stretch must be the decoded line's characters from where it starts.
 #include "FuzzCheck.h"
 #include "core/charsets/LineDecoder.h"
+#include "core/charsets/UnicodeDecoder.h"
 #include "core/view/LineColumns.h"
 
 #include <algorithm>
@@ -17,14 +19,25 @@
 
 namespace {
 
+// The sixteen charsets, a code no entry has, then UTF-8, UTF-16LE and UTF-16BE.
+constexpr std::size_t kDecoderCount = 20;
+constexpr std::size_t kFirstUnicode = 17;
+
 // Decoders are made once and kept, as the viewer does.
-const vellumo::LineDecoder& decoderFor(std::uint8_t choice) {
+const vellumo::LineDecoder& decoderFor(std::size_t index) {
     const auto table = vellumo::charsets();
-    static std::array<std::unique_ptr<vellumo::LineDecoder>, 17> decoders;
-    const std::size_t index = choice % decoders.size();
+    static std::array<std::unique_ptr<vellumo::LineDecoder>, kDecoderCount> decoders;
     if (!decoders[index]) {
-        const vellumo::CharsetCode code = index < table.size() ? table[index].code : 44;
-        decoders[index] = vellumo::makeLineDecoder(code);
+        constexpr vellumo::TextEncoding kForms[] = {vellumo::TextEncoding::Utf8,
+                                                    vellumo::TextEncoding::Utf16Le,
+                                                    vellumo::TextEncoding::Utf16Be};
+        if (index >= kFirstUnicode) {
+            decoders[index] =
+                std::make_unique<vellumo::UnicodeDecoder>(kForms[index - kFirstUnicode]);
+        } else {
+            const vellumo::CharsetCode code = index < table.size() ? table[index].code : 44;
+            decoders[index] = vellumo::makeLineDecoder(code);
+        }
     }
     return *decoders[index];
 }
@@ -35,7 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0) {
         return 0;
     }
-    const vellumo::LineDecoder& decoder = decoderFor(data[0]);
+    const std::size_t index = data[0] % kDecoderCount;
+    const vellumo::LineDecoder& decoder = decoderFor(index);
     const std::string_view line(reinterpret_cast<const char*>(data) + 1, size - 1);
 
     static vellumo::DecodedLine decoded;
@@ -43,7 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(decoded.column.size() == decoded.text.size() + 1);
     FUZZ_CHECK(decoded.column.front() == 0);
     FUZZ_CHECK(decoded.text.size() <= line.size());
-    FUZZ_CHECK(decoded.text.size() * 2 >= line.size());
+    // A character takes at most two bytes in a code page, four in Unicode.
+    FUZZ_CHECK(decoded.text.size() * (index >= kFirstUnicode ? 4 : 2) >= line.size());
     std::string expected;
     for (std::size_t i = 0; i < decoded.text.size(); ++i) {
         const auto c = static_cast<UChar32>(decoded.text[i]);

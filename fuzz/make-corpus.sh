@@ -3,7 +3,7 @@
 # rewrites the same files. Inputs the fuzzers find worth keeping may be added beside them.
 set -euo pipefail
 cd "$(dirname "$0")/corpus"
-mkdir -p document_fuzzer decoder_fuzzer profile_fuzzer
+mkdir -p document_fuzzer decoder_fuzzer profile_fuzzer text_encoding_fuzzer sauce_fuzzer
 
 seed() { printf "$2" >"$1"; }
 
@@ -27,6 +27,31 @@ seed decoder_fuzzer/thai '\013\241\351\t\351'
 seed decoder_fuzzer/thai-marks '\013\241\324\324\324\324\324\324\324\324\324\324\324\351B'
 seed decoder_fuzzer/shift-jis-tabs '\002\t\202\240\t\201\177\374\377\200\t'
 seed decoder_fuzzer/unknown-code '\020\001\177\311'
+
+# Lines of Unicode: 17 = UTF-8, 18 = UTF-16LE, 19 = UTF-16BE.
+seed decoder_fuzzer/utf8 '\021\342\225\224\315\201\344\270\255\t\300\257\355\240\200\360\237\230'
+seed decoder_fuzzer/utf16le '\022A\000\000%%\075\330\000\336\000\334\t\000x'
+seed decoder_fuzzer/utf16be '\023\000A%%\000\330\075\336\000\334\000\000\t\330'
+
+# Files for detection and splitting: each Unicode form with and without its mark, DOS art,
+# UTF-16 with breaks, a zero unit and an odd last byte.
+seed text_encoding_fuzzer/utf8 '\342\225\224\342\225\220\r\n\342\225\232\n'
+seed text_encoding_fuzzer/utf8-mark '\357\273\277A\r\nB'
+seed text_encoding_fuzzer/utf8-cut '\303\251\342\225'
+seed text_encoding_fuzzer/dos-art '\311\315\273\r\n\310\315\274'
+seed text_encoding_fuzzer/utf16le '\377\376A\000\r\000\n\000B\000\n\000\r\000\000\000C\000x'
+seed text_encoding_fuzzer/utf16be '\376\377\000A\000\r\330\075\336\000\000\n\000'
+seed text_encoding_fuzzer/nul 'caf\303\251\000\377'
+
+# File ends: a record alone, after 0x1A, with a comment block, with a count that lies.
+record() { # title comment-count
+    printf 'SAUCE00%-35s%-20s%-20s%-8s\000\000\000\000\001\001P\000\031\000\000\000\000\000'"$2"'\000IBM VGA\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000' "$1" Author Group 20240131
+}
+{ printf 'art\r\n'; record Title '\000'; } >sauce_fuzzer/record
+{ printf 'art\032'; record Title '\000'; } >sauce_fuzzer/end-of-file-byte
+{ printf 'art\032COMNT%-64s' 'Any comments go here.'; record Title '\001'; } >sauce_fuzzer/comments
+{ printf 'art'; record Title '\377'; } >sauce_fuzzer/count-past-the-start
+record '' '\002' >sauce_fuzzer/record-only
 
 # Settings files: the viewer's own, with comments and CR LF, odd lines, hexadecimal values.
 seed profile_fuzzer/viewer '[Position]\nTop=10\nLeft=20\n[Size]\nHeight=410\nWidth=570\n[Charset]\nIndex=255\n[Font]\nSize=8\nColor=16776960\n[Background]\nColor=8388608\n'

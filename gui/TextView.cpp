@@ -1,5 +1,6 @@
 #include "gui/TextView.h"
 
+#include "core/charsets/UnicodeDecoder.h"
 #include "gui/ErrorReport.h"
 #include "render/ArtFont.h"
 #include "render/ColorConversion.h"
@@ -59,8 +60,14 @@ TextView::TextView(QWidget* parent) : QFrame(parent), decoder_(makeLineDecoder(c
 TextView::~TextView() = default;
 
 void TextView::setDocument(Document document) {
+    // Made first: should it fail, the view keeps what it showed.
+    std::unique_ptr<LineDecoder> decoder =
+        document.splitAsUnicode() ? std::make_unique<UnicodeDecoder>(document.unicodeForm())
+                                  : makeLineDecoder(charset_);
     shownLines_.clear();
     document_ = std::move(document);
+    shownLines_.decodeWith(*decoder);
+    decoder_ = std::move(decoder);
     topLine_ = 0;
     leftColumn_ = 0;
     caret_.reset();
@@ -69,13 +76,35 @@ void TextView::setDocument(Document document) {
 
 void TextView::setCharset(CharsetCode code) try {
     std::unique_ptr<LineDecoder> decoder = makeLineDecoder(code);
-    shownLines_.decodeWith(*decoder);
     charset_ = code;
+    if (document_.splitAsUnicode()) {
+        showSplit(false, std::move(decoder));
+        return;
+    }
+    shownLines_.decodeWith(*decoder);
     decoder_ = std::move(decoder);
     caret_.settleOnCharacterStart();
     update();
 } catch (...) {
     reportFailure();
+}
+
+void TextView::showUnicode() try {
+    showSplit(true, std::make_unique<UnicodeDecoder>(document_.unicodeForm()));
+} catch (...) {
+    reportFailure();
+}
+
+void TextView::showSplit(bool asUnicode, std::unique_ptr<LineDecoder> decoder) {
+    shownLines_.clear();
+    document_.splitLines(asUnicode);
+    shownLines_.decodeWith(*decoder);
+    decoder_ = std::move(decoder);
+    // The lines may be others now: the place in them is not kept, only how far down the view
+    // was, as far as there are lines.
+    topLine_ = std::min(topLine_, maxTopLine());
+    caret_.reset();
+    update();
 }
 
 void TextView::setFontPointSize(int points) {

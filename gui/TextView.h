@@ -44,16 +44,28 @@ public:
     explicit TextView(QWidget* parent = nullptr);
     ~TextView() override;
 
-    // Replaces the whole text and goes to its top; the charset, font and colors stay.
+    // Replaces the whole text and goes to its top; the charset, font and colors stay. A
+    // document split as Unicode (a file detected as UTF-8 or UTF-16) is shown as Unicode, any
+    // other in the charset.
     void setDocument(Document document);
     const Document& document() const { return document_; }
 
-    // The charset the bytes are decoded with. Any code is kept as given; a code that no
-    // charset entry has decodes as the DOS code page. The caret keeps its place, moved back to
-    // the start of the character it falls in; the selection is dropped. Should the decoder not
-    // be made, the error is reported and the charset stays as it was.
+    // The charset the bytes are decoded with when the text is not shown as Unicode. Any code is
+    // kept as given; a code that no charset entry has decodes as the DOS code page. Setting it
+    // shows the bytes in it, as Unicode no longer. The caret keeps its place, moved back to the
+    // start of the character it falls in (it goes to the top when the text was shown as
+    // Unicode, whose lines may differ); the selection is dropped. Should the decoder not be
+    // made, the error is reported and the charset stays as it was.
     CharsetCode charset() const { return charset_; }
     void setCharset(CharsetCode code);
+
+    // Whether the text is shown as Unicode, in the form the file was detected in (UTF-8 for a
+    // file that is not Unicode, where bytes that are not UTF-8 show as U+FFFD). Belongs to the
+    // document: the charset stays as it was, for the next file that is not Unicode. Showing
+    // the same bytes the other way splits their lines again, reading nothing; the caret goes
+    // to the top and the selection is dropped.
+    bool showsUnicode() const { return document_.splitAsUnicode(); }
+    void showUnicode();
 
     // The font size as set, in points. Sizes the screen cannot sensibly show (zero, negative,
     // enormous) are kept as given but drawn at a usable size.
@@ -140,6 +152,8 @@ private:
 
     // Appends line[from, to), both character starts, decoded, a piece at a time.
     void appendText(std::size_t line, std::uint64_t from, std::uint64_t to, QString& out) const;
+    // Splits the document's lines as Unicode or as bytes and decodes them with `decoder`.
+    void showSplit(bool asUnicode, std::unique_ptr<LineDecoder> decoder);
     // Reports the exception being handled: none may leave an event handler into Qt.
     void reportFailure() const noexcept;
     void report(const char* text) const noexcept;

@@ -1,5 +1,6 @@
 #include "gui/TfmMain.h"
 
+#include "core/charsets/LineDecoder.h"
 #include "core/document/DocumentReader.h"
 #include "core/settings/ProfileFile.h"
 #include "core/settings/Settings.h"
@@ -56,6 +57,20 @@ const QStringList kOpenFilters{
 };
 
 constexpr int kStatusBarHeight = 19;
+
+// The title, author, group and date of a SAUCE record, its text fields read in code page 437
+// as art tools write them; a date that is no calendar day is shown as it stands.
+QString sauceToolTip(const SauceRecord& record) {
+    const auto dos = makeLineDecoder(kOemCharset);
+    const auto text = [&](const std::string& bytes) {
+        std::u16string utf16;
+        dos->appendUtf16(bytes, utf16);
+        return QString::fromStdU16String(utf16);
+    };
+    return QStringLiteral("Title: ") + text(record.title) + QStringLiteral("\nAuthor: ") +
+           text(record.author) + QStringLiteral("\nGroup: ") + text(record.group) +
+           QStringLiteral("\nDate: ") + text(record.isoDate().value_or(record.date));
+}
 // The window's outer size before the stored one is applied: its designed client area inside
 // its frame, which is also the first-run size. The start-up moves snap against the size the
 // window really has, so a window stored flush with an edge reopens flush with it.
@@ -296,6 +311,11 @@ void TfmMain::createMenus() {
             Separator3 = makeSeparator(mnuCharset, "Separator3");
         }
     }
+    mnuUnicodeSeparator = makeSeparator(mnuCharset, "mnuUnicodeSeparator");
+    mnuUnicode = makeEntry(mnuCharset, "mnuUnicode", QStringLiteral("Unicode"), nullptr,
+                           &TfmMain::mnuUnicodeClick);
+    mnuUnicode->setCheckable(true);
+    charsetGroup_->addAction(mnuUnicode);
     bar->addMenu(mnuCharset);
 
     mnuColor = makeMenu(bar, "mnuColor", QStringLiteral("Options"));
@@ -519,12 +539,20 @@ void TfmMain::openFile(const QString& path) {
         const QString absolute = QFileInfo(path).absoluteFilePath();
         Document document = readDocument(toPath(absolute));
         statusLabel_->setText(absolute);
-        Memo->setDocument(std::move(document));
+        showDocument(std::move(document));
     });
 }
 
 void TfmMain::commandLineLoad(const std::filesystem::path& path) {
-    Memo->setDocument(readDocument(path));
+    showDocument(readDocument(path));
+}
+
+void TfmMain::showDocument(Document document) {
+    const QString toolTip = document.sauce() ? sauceToolTip(*document.sauce()) : QString();
+    Memo->setDocument(std::move(document));
+    StatusBar->setToolTip(toolTip);
+    statusLabel_->setToolTip(toolTip);
+    checkShownEntry();
 }
 
 void TfmMain::dragEnterEvent(QDragEnterEvent* event) {
@@ -554,13 +582,26 @@ void TfmMain::switchCharset(QAction* entry) {
     Memo->setCharset(static_cast<CharsetCode>(entry->data().toInt()));
     // A view that could not take the charset (it has said why) keeps its own, and the entry of
     // that one stays checked.
-    checkCharsetEntry(Memo->charset());
+    checkShownEntry();
+}
+
+void TfmMain::mnuUnicodeClick() {
+    Memo->showUnicode();
+    checkShownEntry();
+}
+
+void TfmMain::checkShownEntry() {
+    if (Memo->showsUnicode()) {
+        mnuUnicode->setChecked(true);
+    } else {
+        checkCharsetEntry(Memo->charset());
+    }
 }
 
 void TfmMain::checkCharsetEntry(CharsetCode code) {
     QAction* checked = mnuOEM;
     for (QAction* action : charsetGroup_->actions()) {
-        if (action->data().toInt() == code) {
+        if (action != mnuUnicode && action->data().toInt() == code) {
             checked = action;
         }
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/charsets/Charset.h"
+#include "core/document/Document.h"
 #include "core/settings/Settings.h"
 #include "core/window/WheelAccumulator.h"
 #include "gui/WindowPlacement.h"
@@ -93,6 +94,9 @@ public:
     QAction* mnuRUSSIAN = nullptr;
     QAction* mnuMAC = nullptr;
     QAction* mnuBALTIC = nullptr;
+    // After the sixteen, in their group: the file shown as the Unicode it is written in.
+    QAction* mnuUnicodeSeparator = nullptr;
+    QAction* mnuUnicode = nullptr;
 
     QMenu* mnuColor = nullptr;
     QAction* nmuFontSize = nullptr;
@@ -124,6 +128,7 @@ public slots:
     void mnuRUSSIANClick();
     void mnuMACClick();
     void mnuBALTICClick();
+    void mnuUnicodeClick();
 
     void nmuFontSizeClick();
     void mnuFontColorClick();
@@ -160,6 +165,8 @@ private:
     // Checks the entry of the code, or "OEM (DOS)" when no entry has it.
     void checkCharsetEntry(CharsetCode code);
     void selectCharsetAtStartUp(CharsetCode code);
+    // Checks "Unicode" when the view shows its text as Unicode, else the charset's entry.
+    void checkShownEntry();
 
     // Scrolling: wheel units are summed and handed on as whole notches.
     void gatherWheel(int angleDelta);
@@ -174,6 +181,9 @@ private:
     QFileDialog* openDialog();
     void openFile(const QString& path);
     void commandLineLoad(const std::filesystem::path& path);
+    // Shows a document just read: as Unicode when it is, with its SAUCE record in the status
+    // bar's tooltip.
+    void showDocument(Document document);
 
     std::filesystem::path settingsPath_;
     WindowPlacement placement_{*this};

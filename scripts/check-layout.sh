@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 # folder: the folders it may include from (besides itself).
 declare -A allowed=(
     [core/document]=""
-    [core/charsets]=""
+    [core/charsets]="core/document"
     [core/view]="core/charsets"
     [core/files]=""
     [core/settings]="core/charsets core/files"

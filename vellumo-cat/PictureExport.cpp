@@ -1,5 +1,6 @@
 // vellumo-cat --png: draws one file as a PNG picture. A module of its own, loaded by vellumo-cat
 // only when a picture is asked for, so that printing text never loads the GUI libraries.
+#include "core/charsets/UnicodeDecoder.h"
 #include "core/document/ArtExcerpt.h"
 #include "core/document/AvailableMemory.h"
 #include "core/document/DocumentReader.h"
@@ -11,11 +12,13 @@
 #include "render/ColorConversion.h"
 #include "render/OffscreenGui.h"
 #include "vellumo-cat/PictureExportEntry.h"
+#include "vellumo-cat/TextReadingOption.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <exception>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -69,7 +72,7 @@ int exportPicture(const CatOptions& options) {
     reading.maxKeptBytes = static_cast<std::size_t>(
         std::min(static_cast<std::uint64_t>(limits.maxPixels) / cellPixels * 4 + cells.rows,
                  kMostBytesKept));
-    const ArtExcerpt excerpt = readArtExcerpt(input, reading);
+    const ArtExcerpt excerpt = readArtExcerpt(input, reading, textReadingOf(options.reading));
     AtomicOutputFile png(output);
     if (png.replaces(input)) {
         complain("the picture would replace the file it shows: \"" + output + "\"");
@@ -80,7 +83,10 @@ int exportPicture(const CatOptions& options) {
         return 1;
     }
 
-    const auto decoder = makeLineDecoder(options.charset);
+    // Unicode comes as UTF-8, UTF-16 converted.
+    const std::unique_ptr<LineDecoder> decoder =
+        excerpt.unicode ? std::make_unique<UnicodeDecoder>(TextEncoding::Utf8)
+                        : makeLineDecoder(options.charset);
     const PictureLayout layout = fitPicture(excerpt.document, *decoder, grid, limits);
     const auto width = static_cast<std::uint64_t>(layout.columns) * grid.cellWidth;
     const auto height = static_cast<std::uint64_t>(layout.rows) * grid.cellHeight;

@@ -1,9 +1,12 @@
 #include "core/charsets/LineDecoder.h"
+#include "core/charsets/UnicodeDecoder.h"
 #include "core/document/DocumentReader.h"
 #include "core/options/CatOptions.h"
 #include "core/options/CommandLine.h"
 #include "vellumo-cat/BufferedOutput.h"
+#include "vellumo-cat/FileInfo.h"
 #include "vellumo-cat/PictureExportEntry.h"
+#include "vellumo-cat/TextReadingOption.h"
 
 #include <cerrno>
 #include <csignal>
@@ -30,19 +33,38 @@ void complain(const std::string& message) {
     writeAll(STDERR_FILENO, std::string(kProgram) + ": " + message + "\n");
 }
 
-// Prints one file by its lines; false when the output can take no more.
-bool printFile(const std::string& file, const vellumo::LineDecoder& decoder,
+// Prints one file by its lines, in the charset or, for Unicode, as the UTF-8 the reader makes
+// of it; false when the output can take no more.
+bool printFile(const std::string& file, vellumo::TextReading reading,
+               const vellumo::LineDecoder& charset, const vellumo::LineDecoder& unicode,
                vellumo::BufferedOutput& output) {
+    const vellumo::LineDecoder* decoder = &charset;
     // Read in pieces, and lines in the parts the pieces cut them into: neither the file nor a
     // line of it is ever held whole, so memory stays the same for a line of 1 GB.
-    return vellumo::readDocumentLineParts(file, [&](std::string_view part, bool lineEnds) {
-        std::string& buffer = output.buffer();
-        decoder.appendUtf8Part(part, !lineEnds, buffer);
-        if (lineEnds) {
-            buffer.push_back('\n');
+    return vellumo::readDocumentLineParts(
+        file, reading, [&](bool isUnicode) { decoder = isUnicode ? &unicode : &charset; },
+        [&](std::string_view part, bool lineEnds) {
+            std::string& buffer = output.buffer();
+            decoder->appendUtf8Part(part, !lineEnds, buffer);
+            if (lineEnds) {
+                buffer.push_back('\n');
+            }
+            return output.flushIfFull();
+        });
+}
+
+// Tells about each file in turn; 1 when one could not be read.
+int showInfo(const vellumo::CatOptions& options) {
+    int status = 0;
+    for (std::size_t i = 0; i < options.files.size(); ++i) {
+        try {
+            writeAll(STDOUT_FILENO, (i > 0 ? "\n" : "") + vellumo::fileInfo(options.files[i]));
+        } catch (const vellumo::OpenError& error) {
+            complain(error.what());
+            status = 1;
         }
-        return output.flushIfFull();
-    });
+    }
+    return status;
 }
 
 // The picture export is a module installed at a fixed place beside this program (see
@@ -91,6 +113,8 @@ int run(int argc, char** argv) {
     case vellumo::CatOptions::Action::Error:
         complain(options.error + "\nTry '" + kProgram + " --help' for more information.");
         return 1;
+    case vellumo::CatOptions::Action::ShowInfo:
+        return showInfo(options);
     case vellumo::CatOptions::Action::Print:
         break;
     }
@@ -98,12 +122,15 @@ int run(int argc, char** argv) {
         return runPictureExport(argc, argv);
     }
 
-    const auto decoder = vellumo::makeLineDecoder(options.charset);
+    const auto charset = vellumo::makeLineDecoder(options.charset);
+    // UTF-16 arrives converted, so Unicode always comes as UTF-8.
+    const vellumo::UnicodeDecoder unicode(vellumo::TextEncoding::Utf8);
+    const vellumo::TextReading reading = vellumo::textReadingOf(options.reading);
     vellumo::BufferedOutput output(STDOUT_FILENO);
     int status = 0;
     for (const std::string& file : options.files) {
         try {
-            if (!printFile(file, *decoder, output)) {
+            if (!printFile(file, reading, *charset, unicode, output)) {
                 break;
             }
         } catch (const vellumo::OpenError& error) {

@@ -1,6 +1,7 @@
 // vellumo-thumbnailer: PNG previews of text art for file managers, by the freedesktop.org
 // thumbnailer convention (see vellumo.thumbnailer).
 #include "core/charsets/LineDecoder.h"
+#include "core/charsets/UnicodeDecoder.h"
 #include "core/document/ArtExcerpt.h"
 #include "core/files/AtomicOutputFile.h"
 #include "core/options/ThumbnailerOptions.h"
@@ -13,6 +14,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -39,7 +41,10 @@ int makeThumbnail(const ThumbnailerOptions& options) {
     }
     // The viewer's first-run look: the art as a new user sees it.
     const Settings look;
-    const auto decoder = makeLineDecoder(look.charset);
+    // A Unicode file comes as UTF-8 (UTF-16 converted); any other in the first-run charset.
+    const std::unique_ptr<LineDecoder> decoder =
+        excerpt.unicode ? std::make_unique<UnicodeDecoder>(TextEncoding::Utf8)
+                        : makeLineDecoder(look.charset);
     const ArtStyle style{artFont(look.fontSize), colorFromRef(look.fontColor),
                          colorFromRef(look.backgroundColor)};
     const QImage thumbnail = drawThumbnail(excerpt.document, *decoder, style, options.size);

@@ -2,9 +2,12 @@
 
 #include "core/document/LineBreaks.h"
 #include "core/document/ReadableFile.h"
+#include "core/document/TextSurvey.h"
+#include "core/document/Utf16Transcoder.h"
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
 
 namespace vellumo {
@@ -104,29 +107,70 @@ private:
 
 } // namespace
 
-ArtExcerpt readArtExcerpt(const std::filesystem::path& path, const ExcerptLimits& limits) {
+ArtExcerpt readArtExcerpt(const std::filesystem::path& path, const ExcerptLimits& limits,
+                          TextReading reading) {
     const ReadableFile file(path);
+    const TextSurvey survey = surveyText(
+        file, reading == TextReading::Detect ? Detection::WholeText : Detection::ByteOrderMark,
+        limits.maxReadBytes);
+    const bool unicode =
+        reading == TextReading::Unicode ||
+        (reading == TextReading::Detect && survey.encoding != TextEncoding::CodePage);
+    const TextEncoding form = !unicode                                    ? TextEncoding::CodePage
+                              : survey.encoding == TextEncoding::CodePage ? TextEncoding::Utf8
+                                                                          : survey.encoding;
+    std::optional<Utf16Transcoder> transcoder;
+    if (isUtf16(form)) {
+        transcoder.emplace(form == TextEncoding::Utf16Be);
+    }
     ExcerptBuilder builder(limits);
     std::string buffer(std::size_t{64} << 10, '\0');
+    std::string converted;
+    const std::uint64_t textLimit = survey.textLimit();
     std::uint64_t budget = limits.maxReadBytes;
+    std::uint64_t at = 0;
+    // Feeds a piece of the file's text, converted as the form wants; false once no more is wanted.
+    const auto feed = [&](std::string_view piece, bool last) {
+        if (at == piece.size()) {
+            piece.remove_prefix(std::min(piece.size(), byteOrderMarkLength(piece, form)));
+        }
+        if (transcoder) {
+            converted.clear();
+            transcoder->append(piece, last, converted);
+            piece = converted;
+        }
+        // Nothing to add (the end, or a piece that was all byte-order mark) asks for more.
+        return piece.empty() || builder.feed(piece.data(), piece.data() + piece.size());
+    };
     for (;;) {
+        if (at >= textLimit) {
+            feed({}, true);
+            break;
+        }
         if (budget == 0) {
             // Whether anything lies beyond what may be looked at.
             char probe = 0;
-            if (file.read(&probe, 1) > 0 && probe != '\0') {
+            if (file.read(&probe, 1) > 0 && (probe != '\0' || isUtf16(form))) {
                 builder.stopEarly();
             }
             break;
         }
-        const std::size_t wanted =
-            static_cast<std::size_t>(std::min<std::uint64_t>(budget, buffer.size()));
+        const std::size_t wanted = static_cast<std::size_t>(
+            std::min({budget, textLimit - at, static_cast<std::uint64_t>(buffer.size())}));
         const std::size_t count = file.read(buffer.data(), wanted);
-        if (count == 0 || !builder.feed(buffer.data(), buffer.data() + count)) {
+        at += count;
+        if (count == 0) {
+            feed({}, true);
+            break;
+        }
+        if (!feed(std::string_view(buffer.data(), count), false)) {
             break;
         }
         budget -= count;
     }
-    return builder.finish();
+    ArtExcerpt excerpt = builder.finish();
+    excerpt.unicode = unicode;
+    return excerpt;
 }
 
 } // namespace vellumo

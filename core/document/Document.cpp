@@ -1,7 +1,9 @@
 #include "core/document/Document.h"
 
 #include "core/document/LineBreaks.h"
+#include "core/document/Utf16Units.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace vellumo {
@@ -22,42 +24,151 @@ std::size_t breakLengthBefore(const std::string& bytes, std::size_t begin,
     return last == '\r' ? 1 : 0;
 }
 
+// The same for lines split by 16-bit units, where a break is one or two units.
+std::size_t utf16BreakLengthBefore(const std::string& bytes, std::size_t begin, std::size_t end,
+                                   bool bigEndian) noexcept {
+    // Only the last line can end in an odd byte, and no break follows it.
+    if (end - begin < 2 || (end - begin) % 2 != 0) {
+        return 0;
+    }
+    const std::string_view text(bytes);
+    const char16_t last = utf16UnitAt(text, end - 2, bigEndian);
+    if (last == u'\n') {
+        return end - 2 >= begin + 2 && utf16UnitAt(text, end - 4, bigEndian) == u'\r' ? 4 : 2;
+    }
+    return last == u'\r' ? 2 : 0;
+}
+
+// Drops spare room that a NUL early in a large file, or a buffer grown while reading, left.
+void shrinkToText(std::string& bytes) {
+    if (bytes.capacity() - bytes.size() > bytes.size() / 8 + 64) {
+        bytes.shrink_to_fit();
+    }
+}
+
 } // namespace
 
 Document Document::fromBytes(std::string bytes) {
     Document document;
+    document.fileSize_ = bytes.size();
     if (const void* nul = std::memchr(bytes.data(), '\0', bytes.size())) {
         bytes.resize(static_cast<std::size_t>(static_cast<const char*>(nul) - bytes.data()));
+        document.textEnd_ = {TextEnd::Reason::Nul, bytes.size()};
+    } else {
+        document.textEnd_ = {TextEnd::Reason::EndOfFile, bytes.size()};
     }
-    // Neither a NUL early in a large file nor a buffer grown while reading may keep memory the
-    // text does not use.
-    if (bytes.capacity() - bytes.size() > bytes.size() / 8 + 64) {
-        bytes.shrink_to_fit();
-    }
-    if (bytes.empty()) {
-        return document;
-    }
+    shrinkToText(bytes);
+    document.bytes_ = std::move(bytes);
+    document.buildIndex(0, document.bytes_.size());
+    return document;
+}
 
+Document Document::fromFile(std::string fileBytes) {
+    Document document;
+    document.fileSize_ = fileBytes.size();
+    std::size_t textSize = fileBytes.size();
+    if (std::optional<SauceTrailer> trailer = findSauceTrailer(fileBytes)) {
+        textSize = static_cast<std::size_t>(trailer->start);
+        document.sauce_ = std::move(trailer->record);
+    }
+    fileBytes.resize(textSize);
+    document.encoding_ = detectTextEncoding(fileBytes);
+    if (!isUtf16(document.encoding_)) {
+        // Read as bytes or as UTF-8, the text ends at the first NUL either way.
+        if (const void* nul = std::memchr(fileBytes.data(), '\0', fileBytes.size())) {
+            fileBytes.resize(
+                static_cast<std::size_t>(static_cast<const char*>(nul) - fileBytes.data()));
+        }
+    }
+    shrinkToText(fileBytes);
+    document.bytes_ = std::move(fileBytes);
+    if (document.sauce_) {
+        document.trailerStart_ = textSize;
+    }
+    document.splitLines(document.encoding_ != TextEncoding::CodePage);
+    return document;
+}
+
+void Document::splitLines(bool asUnicode) {
+    asUnicode_ = asUnicode;
+    const std::uint64_t textSize = trailerStart_.value_or(fileSize_);
+    const TextEnd::Reason atEnd =
+        trailerStart_ ? TextEnd::Reason::SauceTrailer : TextEnd::Reason::EndOfFile;
+    if (asUnicode && isUtf16(encoding_)) {
+        const std::size_t end = buildUtf16Index(byteOrderMarkLength(bytes_, encoding_),
+                                                encoding_ == TextEncoding::Utf16Be);
+        textEnd_ =
+            end < bytes_.size() ? TextEnd{TextEnd::Reason::Nul, end} : TextEnd{atEnd, textSize};
+        return;
+    }
+    std::size_t end = bytes_.size();
+    if (const void* nul = std::memchr(bytes_.data(), '\0', bytes_.size())) {
+        end = static_cast<std::size_t>(static_cast<const char*>(nul) - bytes_.data());
+    }
+    textEnd_ = end < textSize ? TextEnd{TextEnd::Reason::Nul, end} : TextEnd{atEnd, textSize};
+    buildIndex(asUnicode ? byteOrderMarkLength(bytes_, encoding_) : 0, end);
+}
+
+void Document::buildIndex(std::size_t begin, std::size_t end) {
+    lineStarts_.clear();
+    if (begin >= end) {
+        lineStarts_.shrink_to_fit();
+        return;
+    }
     // Each line's start, then one more entry just past the text: line i runs from starts[i] to
     // starts[i + 1] less the break between them.
-    std::vector<std::size_t>& starts = document.lineStarts_;
-    starts.reserve(bytes.size() / 64 + 2);
-    starts.push_back(0);
-    const char* const data = bytes.data();
-    const char* const end = data + bytes.size();
-    for (const char* p = findLineBreak(data, end); p != end; p = findLineBreak(p, end)) {
-        p += *p == '\r' && p + 1 != end && p[1] == '\n' ? 2 : 1;
+    std::vector<std::size_t>& starts = lineStarts_;
+    starts.reserve((end - begin) / 64 + 2);
+    starts.push_back(begin);
+    const char* const data = bytes_.data();
+    const char* const stop = data + end;
+    for (const char* p = findLineBreak(data + begin, stop); p != stop; p = findLineBreak(p, stop)) {
+        p += *p == '\r' && p + 1 != stop && p[1] == '\n' ? 2 : 1;
         starts.push_back(static_cast<std::size_t>(p - data));
     }
     // A break at the very end of the text already placed the end entry.
-    if (starts.back() != bytes.size()) {
-        starts.push_back(bytes.size());
+    if (starts.back() != end) {
+        starts.push_back(end);
     }
     if (starts.capacity() - starts.size() > starts.size() / 4) {
         starts.shrink_to_fit();
     }
-    document.bytes_ = std::move(bytes);
-    return document;
+}
+
+std::size_t Document::buildUtf16Index(std::size_t begin, bool bigEndian) {
+    lineStarts_.clear();
+    const std::string_view text(bytes_);
+    std::vector<std::size_t>& starts = lineStarts_;
+    starts.reserve((text.size() - std::min(begin, text.size())) / 128 + 2);
+    starts.push_back(begin);
+    std::size_t at = begin;
+    for (; at + 1 < text.size(); at += 2) {
+        const char16_t unit = utf16UnitAt(text, at, bigEndian);
+        if (unit == u'\0') {
+            break;
+        }
+        if (unit == u'\n') {
+            starts.push_back(at + 2);
+        } else if (unit == u'\r') {
+            const bool pair = at + 3 < text.size() && utf16UnitAt(text, at + 2, bigEndian) == u'\n';
+            if (pair) {
+                at += 2;
+            }
+            starts.push_back(at + 2);
+        }
+    }
+    // An odd last byte belongs to the last line, where it shows as a replacement character.
+    const std::size_t end = at + 1 == text.size() ? text.size() : at;
+    if (starts.back() != end) {
+        starts.push_back(end);
+    }
+    if (starts.size() == 1) {
+        starts.clear();
+    }
+    if (starts.capacity() - starts.size() > starts.size() / 4) {
+        starts.shrink_to_fit();
+    }
+    return end;
 }
 
 std::size_t Document::lineCount() const noexcept {
@@ -67,7 +178,10 @@ std::size_t Document::lineCount() const noexcept {
 std::string_view Document::line(std::size_t index) const noexcept {
     const std::size_t begin = lineStarts_[index];
     const std::size_t next = lineStarts_[index + 1];
-    const std::size_t end = next - breakLengthBefore(bytes_, begin, next);
+    const std::size_t end = next - (asUnicode_ && isUtf16(encoding_)
+                                        ? utf16BreakLengthBefore(bytes_, begin, next,
+                                                                 encoding_ == TextEncoding::Utf16Be)
+                                        : breakLengthBefore(bytes_, begin, next));
     return std::string_view(bytes_).substr(begin, end - begin);
 }
 

@@ -4,10 +4,14 @@
 #include "core/document/LinePartSplitter.h"
 #include "core/document/LineSplitter.h"
 #include "core/document/ReadableFile.h"
+#include "core/document/TextSurvey.h"
+#include "core/document/Utf16Transcoder.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <new>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <sys/mman.h>
@@ -75,7 +79,7 @@ Document readDocument(const std::filesystem::path& path) {
         throwOpenError(path, kNoMemory);
     }
     try {
-        return Document::fromBytes(readAll(path, file));
+        return Document::fromFile(readAll(path, file));
     } catch (const std::bad_alloc&) {
         throwOpenError(path, kNoMemory);
     } catch (const std::length_error&) {
@@ -85,16 +89,56 @@ Document readDocument(const std::filesystem::path& path) {
 
 namespace {
 
-// Feeds a file's pieces to a splitter (LineSplitter or LinePartSplitter) until it wants no more.
+// Feeds a file's text to a splitter (LineSplitter or LinePartSplitter) until it wants no more:
+// the bytes up to a SAUCE trailer, or for Unicode the same as UTF-8.
 template <typename Splitter, typename OnLine>
-bool splitFile(const std::filesystem::path& path, Splitter& splitter, const OnLine& onLine) {
+bool splitFile(const std::filesystem::path& path, TextReading reading,
+               const std::function<void(bool unicode)>& onForm, Splitter& splitter,
+               const OnLine& onLine) {
     const ReadableFile file(path);
+    const TextSurvey survey = surveyText(
+        file, reading == TextReading::Detect ? Detection::WholeText : Detection::ByteOrderMark);
+    const bool unicode =
+        reading == TextReading::Unicode ||
+        (reading == TextReading::Detect && survey.encoding != TextEncoding::CodePage);
+    const TextEncoding form = !unicode                                    ? TextEncoding::CodePage
+                              : survey.encoding == TextEncoding::CodePage ? TextEncoding::Utf8
+                                                                          : survey.encoding;
+    if (onForm) {
+        onForm(unicode);
+    }
+    std::optional<Utf16Transcoder> transcoder;
+    if (isUtf16(form)) {
+        transcoder.emplace(form == TextEncoding::Utf16Be);
+    }
+    std::string converted;
+    std::uint64_t left = survey.textLimit();
+    bool first = true;
     // Small enough to stay in the processor's cache, large enough to make few system calls.
     std::string buffer(std::size_t{128} << 10, '\0');
     for (;;) {
-        const std::size_t count = file.read(buffer.data(), buffer.size());
-        if (count == 0 || !splitter.feed(std::string_view(buffer.data(), count), onLine)) {
-            // The end of the file, the end of the text at a NUL, or a caller that wants no more.
+        const auto wanted = static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), left));
+        const std::size_t count = wanted == 0 ? 0 : file.read(buffer.data(), wanted);
+        left -= count;
+        std::string_view piece(buffer.data(), count);
+        if (first && count > 0) {
+            first = false;
+            piece.remove_prefix(std::min(piece.size(), byteOrderMarkLength(piece, form)));
+        }
+        if (transcoder) {
+            converted.clear();
+            transcoder->append(piece, count == 0, converted);
+            piece = converted;
+        }
+        if (count == 0) {
+            if (!piece.empty()) {
+                // What the last piece left cut, now a replacement character.
+                splitter.feed(piece, onLine);
+            }
+            return splitter.finish(onLine);
+        }
+        if (!splitter.feed(piece, onLine)) {
+            // The end of the text at a NUL, or a caller that wants no more.
             return splitter.finish(onLine);
         }
     }
@@ -105,14 +149,22 @@ bool splitFile(const std::filesystem::path& path, Splitter& splitter, const OnLi
 bool readDocumentLines(const std::filesystem::path& path,
                        const std::function<bool(std::string_view line)>& onLine) {
     LineSplitter splitter;
-    return splitFile(path, splitter, onLine);
+    return splitFile(path, TextReading::CodePage, {}, splitter, onLine);
 }
 
 bool readDocumentLineParts(
     const std::filesystem::path& path,
     const std::function<bool(std::string_view part, bool lineEnds)>& onPart) {
     LinePartSplitter splitter;
-    return splitFile(path, splitter, onPart);
+    return splitFile(path, TextReading::CodePage, {}, splitter, onPart);
+}
+
+bool readDocumentLineParts(
+    const std::filesystem::path& path, TextReading reading,
+    const std::function<void(bool unicode)>& onForm,
+    const std::function<bool(std::string_view part, bool lineEnds)>& onPart) {
+    LinePartSplitter splitter;
+    return splitFile(path, reading, onForm, splitter, onPart);
 }
 
 } // namespace vellumo

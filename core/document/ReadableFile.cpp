@@ -63,4 +63,21 @@ std::size_t ReadableFile::read(char* buffer, std::size_t size) const {
     }
 }
 
+std::size_t ReadableFile::readAt(char* buffer, std::size_t size, std::uint64_t offset) const {
+    std::size_t filled = 0;
+    while (filled < size) {
+        const ssize_t count =
+            ::pread(fd_, buffer + filled, size - filled, static_cast<off_t>(offset + filled));
+        if (count == 0) {
+            break;
+        }
+        if (count > 0) {
+            filled += static_cast<std::size_t>(count);
+        } else if (errno != EINTR) {
+            throwOpenErrorFromErrno(path_, errno);
+        }
+    }
+    return filled;
+}
+
 } // namespace vellumo

@@ -24,6 +24,10 @@ public:
     // Reads what is there, up to `size` bytes; 0 at the end of the file.
     std::size_t read(char* buffer, std::size_t size) const;
 
+    // Reads up to `size` bytes from `offset` on, all there is up to the end of the file, without
+    // moving where read() goes on.
+    std::size_t readAt(char* buffer, std::size_t size, std::uint64_t offset) const;
+
 private:
     std::filesystem::path path_;
     int fd_ = -1;

@@ -1,5 +1,6 @@
 #include "core/options/CatOptions.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -45,6 +46,17 @@ OptionValue optionValue(std::span<const std::string> arguments, std::size_t& i,
         result.value = argument.substr(shortName.size());
     }
     return result;
+}
+
+// "utf-8", "UTF8", "unicode": the names -c takes for Unicode, case and punctuation aside.
+bool namesUnicode(std::string_view name) {
+    std::string folded;
+    for (const char c : name) {
+        if (std::isalnum(static_cast<unsigned char>(c)) != 0) {
+            folded.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+        }
+    }
+    return folded == "utf8" || folded == "unicode";
 }
 
 std::optional<int> wholeNumber(const std::string& text) {
@@ -96,17 +108,26 @@ CatOptions parseCatOptions(std::span<const std::string> arguments) {
             options.action = CatOptions::Action::ListCharsets;
             return options;
         }
+        if (argument == "--info") {
+            options.action = CatOptions::Action::ShowInfo;
+            continue;
+        }
 
         if (const OptionValue charset = optionValue(arguments, i, "--charset", "-c");
             charset.matched) {
             if (charset.missing) {
                 return failure("option '" + argument + "' needs a charset");
             }
+            if (namesUnicode(charset.value)) {
+                options.reading = CatOptions::Reading::Unicode;
+                continue;
+            }
             const auto code = parseCharsetName(charset.value);
             if (!code) {
                 return failure("unknown charset '" + charset.value + "' (see --list)");
             }
             options.charset = *code;
+            options.reading = CatOptions::Reading::Charset;
         } else if (const OptionValue png = optionValue(arguments, i, "--png"); png.matched) {
             if (png.missing || png.value.empty()) {
                 return failure("option '--png' needs a file name");
@@ -138,6 +159,9 @@ CatOptions parseCatOptions(std::span<const std::string> arguments) {
     if (options.files.empty()) {
         return failure("no file given");
     }
+    if (options.action == CatOptions::Action::ShowInfo && !options.pngFile.empty()) {
+        return failure("--info tells about files and makes no picture");
+    }
     if (pictureOptionGiven && options.pngFile.empty()) {
         return failure("option '" + pictureOption + "' is for pictures and needs --png");
     }
@@ -155,13 +179,20 @@ std::string catHelpText(std::string_view programName) {
            "   or: " +
            name +
            " [-c CHARSET] --png OUT.png [--font-size N] [--scale N] FILE\n"
+           "   or: " +
+           name +
+           " --info FILE...\n"
            "Prints text-art files (.nfo, .diz, .asc) as UTF-8, decoded with a Windows charset,\n"
            "or draws one as a PNG picture that looks as it does in the Vellumo window.\n"
            "Lines end at CR, LF or CR LF and are printed with LF; the text ends at the first\n"
-           "NUL byte.\n"
+           "NUL byte, or where a SAUCE record (the metadata of art tools) begins.\n"
+           "A file in UTF-8 or UTF-16 is read as such unless a charset is given.\n"
            "\n"
            "  -c, --charset CHARSET  charset code (255), code page (437, cp1251) or name\n"
-           "                         (oem, russian); the default is OEM (DOS), code page 437\n"
+           "                         (oem, russian); the default is OEM (DOS), code page 437;\n"
+           "                         utf-8 (or unicode) reads every file as Unicode\n"
+           "      --info             tell each file's text encoding, size, where its text\n"
+           "                         ends and why, and its SAUCE record\n"
            "      --png OUT.png      write the picture to OUT.png (replaced only once complete)\n"
            "      --font-size N      the picture's font size in points, 1 to 400 (default 8)\n"
            "      --scale N          device pixels per pixel for high-resolution screens,\n"

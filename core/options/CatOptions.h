@@ -11,8 +11,12 @@ namespace vellumo {
 
 // What vellumo-cat was asked to do.
 struct CatOptions {
-    enum class Action { Print, ShowHelp, ShowVersion, ListCharsets, Error };
+    enum class Action { Print, ShowInfo, ShowHelp, ShowVersion, ListCharsets, Error };
     Action action = Action::Print;
+    // How the text is read: Unicode when the file is (UTF-8 or UTF-16), else in `charset`;
+    // always in `charset`; or always as Unicode.
+    enum class Reading { Detect, Charset, Unicode };
+    Reading reading = Reading::Detect;
     CharsetCode charset = kOemCharset;
     // In the order given; never empty for Action::Print, and exactly one file with a picture.
     std::vector<std::string> files;
@@ -33,7 +37,9 @@ inline constexpr double kMinScale = 1.0;
 inline constexpr double kMaxScale = 8.0;
 
 // Reads vellumo-cat's arguments (without the program name):
-//   -c CODE, -cCODE, --charset CODE, --charset=CODE   charset by code, code page or name
+//   -c CODE, -cCODE, --charset CODE, --charset=CODE   charset by code, code page or name, or
+//                                 "utf-8" / "unicode" for Unicode
+//   --info          tell each file's encoding, size, where its text ends and its SAUCE record
 //   --png OUT, --png=OUT          write the one file as a picture to OUT
 //   --font-size N, --font-size=N  the picture's font size in points (1 to 400, default 8)
 //   --scale N, --scale=N          the picture's device pixel ratio (1 to 8, default 1)

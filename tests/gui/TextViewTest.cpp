@@ -1,5 +1,7 @@
 #include "gui/TextView.h"
 
+#include "support/UnicodeBytes.h"
+
 #include <QAction>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -107,6 +109,8 @@ private slots:
     void oddFontSizesAreKeptAndDrawn_data();
     void oddFontSizesAreKeptAndDrawn();
     void doubleClickIsReported();
+    void unicodeTextIsSelectedAndCopiedAsShown_data();
+    void unicodeTextIsSelectedAndCopiedAsShown();
 };
 
 void TextViewTest::copyGivesTheTextAsShown_data() {
@@ -507,6 +511,42 @@ void TextViewTest::doubleClickIsReported() {
     QSignalSpy spy(&shown.view, &TextView::doubleClicked);
     QTest::mouseDClick(&shown.view, Qt::LeftButton, {}, QPoint(20, 20));
     QCOMPARE(spy.count(), 1);
+}
+
+void TextViewTest::unicodeTextIsSelectedAndCopiedAsShown_data() {
+    QTest::addColumn<QByteArray>("file");
+    const std::string text = "\xE2\x95\x94\xE6\xBC\xA2\xF0\x9F\x98\x80\r\nsecond";
+    const auto bytes = [](const std::string& b) {
+        return QByteArray(b.data(), static_cast<qsizetype>(b.size()));
+    };
+    QTest::newRow("UTF-8") << bytes(text);
+    QTest::newRow("UTF-8 with a mark") << bytes(vellumo::test::kUtf8Mark + text);
+    QTest::newRow("UTF-16LE") << bytes(vellumo::test::kUtf16LeMark + vellumo::test::utf16Le(text));
+    QTest::newRow("UTF-16BE") << bytes(vellumo::test::kUtf16BeMark + vellumo::test::utf16Be(text));
+}
+
+// The caret and the selection go by the bytes of a line in any form: whole characters are
+// selected and copied, wide ones taking two cells.
+void TextViewTest::unicodeTextIsSelectedAndCopiedAsShown() {
+    QFETCH(QByteArray, file);
+    ShownView shown;
+    TextView& view = shown.view;
+    view.setDocument(Document::fromFile(file.toStdString()));
+    QVERIFY(view.showsUnicode());
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QCOMPARE(view.lineText(0), QStringLiteral("\u2554\u6F22\U0001F600"));
+    QTest::keySequence(&view, QKeySequence(Qt::CTRL | Qt::Key_A));
+    QCOMPARE(view.selectedText(), QStringLiteral("\u2554\u6F22\U0001F600\nsecond"));
+
+    // From the line's start, a press in the fourth cell stands before the character that
+    // starts in the fourth: the wide one took the second and third.
+    const QPoint from = cellCentre(view, 0, 0) - QPoint(1, 0);
+    const QPoint to = cellCentre(view, 0, 3) - QPoint(1, 0);
+    sendMouse(&view, QEvent::MouseButtonPress, from, Qt::LeftButton);
+    sendMouse(&view, QEvent::MouseButtonRelease, to, Qt::NoButton);
+    sendMouse(&view, QEvent::MouseButtonPress, to, Qt::LeftButton, Qt::ShiftModifier);
+    sendMouse(&view, QEvent::MouseButtonRelease, to, Qt::NoButton);
+    QCOMPARE(view.selectedText(), QStringLiteral("\u2554\u6F22"));
 }
 
 QTEST_MAIN(TextViewTest)

@@ -4,6 +4,8 @@
 #include "core/settings/ProfileFile.h"
 #include "core/settings/Settings.h"
 #include "gui/TextView.h"
+#include "support/SauceBytes.h"
+#include "support/UnicodeBytes.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -112,6 +114,11 @@ private slots:
     void menus_data();
     void menus();
     void mnemonicsReachEveryEntry();
+    void everyLoadShowsUnicodeAsDetected_data();
+    void everyLoadShowsUnicodeAsDetected();
+    void unicodeBelongsToTheFileAndIsNeverStored();
+    void switchingBetweenUnicodeAndCharsetsKeepsTheBytes();
+    void sauceRecordShowsInTheStatusBarToolTip();
 };
 
 void TfmMainTest::startUpAppliesSettings_data() {
@@ -588,12 +595,14 @@ void TfmMainTest::menus_data() {
                        u"Hangeul"_s,   u"GB 2312"_s,     u"Chinese Big 5"_s, u"Hebrew"_s,
                        u"Arabic"_s,    u"Greek"_s,       u"Turkish"_s,       u"Vietnamese"_s,
                        u"Thai"_s,      u"East Europe"_s, u"Russian"_s,       u"Mac"_s,
-                       u"Baltic"_s}
-        << QStringList{u"mnuOEM"_s,     u"Separator3"_s,    u"mnuANSI"_s,        u"mnuSHIFTJIS"_s,
-                       u"mnuHANGEUL"_s, u"mnuGB2312"_s,     u"mnuCHINESEBIG5"_s, u"mnuHEBREW"_s,
-                       u"mnuARABIC"_s,  u"mnuGREEK"_s,      u"mnuTURKISH"_s,     u"mnuVIETNAMESE"_s,
-                       u"mnuTHAI"_s,    u"mnuEASTEUROPE"_s, u"mnuRUSSIAN"_s,     u"mnuMAC"_s,
-                       u"mnuBALTIC"_s};
+                       u"Baltic"_s,    u"-"_s,           u"Unicode"_s}
+        << QStringList{u"mnuOEM"_s,         u"Separator3"_s,    u"mnuANSI"_s,
+                       u"mnuSHIFTJIS"_s,    u"mnuHANGEUL"_s,    u"mnuGB2312"_s,
+                       u"mnuCHINESEBIG5"_s, u"mnuHEBREW"_s,     u"mnuARABIC"_s,
+                       u"mnuGREEK"_s,       u"mnuTURKISH"_s,    u"mnuVIETNAMESE"_s,
+                       u"mnuTHAI"_s,        u"mnuEASTEUROPE"_s, u"mnuRUSSIAN"_s,
+                       u"mnuMAC"_s,         u"mnuBALTIC"_s,     u"mnuUnicodeSeparator"_s,
+                       u"mnuUnicode"_s};
     QTest::newRow("Options") << "mnuColor"
                              << "Options"
                              << QStringList{u"Font Size"_s, u"Font Color"_s, u"-"_s,
@@ -646,6 +655,191 @@ void TfmMainTest::mnemonicsReachEveryEntry() {
             }
         };
     check(window->menuBar()->actions(), QStringLiteral("menu bar"));
+}
+
+namespace {
+
+const std::string kBoxUtf8 = "╔═╗ 漢\r\n╚═╝";
+
+// Opens a file the way `how` names: "command line", "dialog" or "drop"; returns the window.
+std::unique_ptr<TfmMain> openedWindow(const QtTempFolder& folder, const QString& file,
+                                      const QString& how) {
+    if (how == QLatin1String("command line")) {
+        return makeWindow(folder, file);
+    }
+    auto window = makeWindow(folder);
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window.get())) {
+        return window;
+    }
+    if (how == QLatin1String("dialog")) {
+        ModalWatcher dialog(QStringLiteral("OpenDialog"), chooseInDialog(file));
+        window->mnuOpen->trigger();
+    } else {
+        QMimeData mime;
+        mime.setUrls({QUrl::fromLocalFile(file)});
+        const QPoint centre = window->rect().center();
+        QDragEnterEvent enter(centre, Qt::CopyAction, &mime, Qt::LeftButton, {});
+        QApplication::sendEvent(window.get(), &enter);
+        QDropEvent drop(centre, Qt::CopyAction, &mime, Qt::LeftButton, {});
+        QApplication::sendEvent(window.get(), &drop);
+        // The drop opens the file once the drag is over; the test looks at what came of it.
+        static_cast<void>(QTest::qWaitFor([&] { return window->statusText() == file; }));
+    }
+    return window;
+}
+
+} // namespace
+
+void TfmMainTest::everyLoadShowsUnicodeAsDetected_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("firstLine");
+
+    const auto bytes = [](const std::string& text) {
+        return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
+    };
+    const std::string trailer = vellumo::test::sauceTrailer({}, {"Any comments go here."}, true);
+    for (const QString& how : {u"command line"_s, u"dialog"_s, u"drop"_s}) {
+        const auto row = [&](const char* kind) -> QTestData& {
+            return QTest::addRow("%s, %s", qPrintable(how), kind);
+        };
+        row("UTF-8") << how << bytes(kBoxUtf8) << u"mnuUnicode"_s << u"╔═╗ 漢"_s;
+        row("UTF-8 with a mark") << how << bytes(vellumo::test::kUtf8Mark + kBoxUtf8)
+                                 << u"mnuUnicode"_s << u"╔═╗ 漢"_s;
+        row("UTF-16LE") << how
+                        << bytes(vellumo::test::kUtf16LeMark + vellumo::test::utf16Le(kBoxUtf8))
+                        << u"mnuUnicode"_s << u"╔═╗ 漢"_s;
+        row("UTF-16BE and SAUCE") << how
+                                  << bytes(vellumo::test::kUtf16BeMark +
+                                           vellumo::test::utf16Be(kBoxUtf8) + trailer)
+                                  << u"mnuUnicode"_s << u"╔═╗ 漢"_s;
+        row("DOS art and SAUCE") << how << bytes("\xC9\xCD\xBB\r\n\xC8\xCD\xBC" + trailer)
+                                 << u"mnuRUSSIAN"_s << u"ЙН»"_s;
+        row("ASCII") << how << bytes("plain\r\ntext") << u"mnuRUSSIAN"_s << u"plain"_s;
+    }
+}
+
+// Whichever way a file comes, a Unicode file shows as Unicode with "Unicode" checked, and any
+// other file in the current charset with its entry checked; a SAUCE trailer never shows.
+void TfmMainTest::everyLoadShowsUnicodeAsDetected() {
+    QFETCH(QString, how);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, entry);
+    QFETCH(QString, firstLine);
+
+    QtTempFolder folder;
+    folder.write(QStringLiteral("vellumo.ini"), "[Charset]\nIndex=204\n");
+    const QString file = folder.write(QStringLiteral("art.nfo"), bytes.toStdString());
+    auto window = openedWindow(folder, file, how);
+    QCOMPARE(window->statusText(), how == QLatin1String("command line") ? kInitialStatus : file);
+    QCOMPARE(checkedCharsetEntry(*window), entry);
+    QCOMPARE(window->Memo->showsUnicode(), entry == QLatin1String("mnuUnicode"));
+    QCOMPARE(window->Memo->document().lineCount(), std::size_t{2});
+    QCOMPARE(window->Memo->lineText(0), firstLine);
+    QCOMPARE(int(window->Memo->charset()), 204);
+}
+
+void TfmMainTest::unicodeBelongsToTheFileAndIsNeverStored() {
+    QtTempFolder folder;
+    folder.write(QStringLiteral("vellumo.ini"), "[Charset]\nIndex=204\n");
+    const QString unicode = folder.write(QStringLiteral("u.nfo"), kBoxUtf8);
+    const QString dos = folder.write(QStringLiteral("d.nfo"), "\xC9\xCD\xBB");
+    {
+        auto window = openedWindow(folder, unicode, u"command line"_s);
+        QCOMPARE(checkedCharsetEntry(*window), u"mnuUnicode"_s);
+        QVERIFY(window->close());
+    }
+    const vellumo::ProfileFile settings(folder.fsPath(QStringLiteral("vellumo.ini")));
+    QCOMPARE(settings.readString("Charset", "Index").value_or(""), std::string("204"));
+
+    // The next file that is not Unicode shows in the charset last chosen among the sixteen.
+    auto window = openedWindow(folder, unicode, u"dialog"_s);
+    QCOMPARE(checkedCharsetEntry(*window), u"mnuUnicode"_s);
+    window->mnuGREEK->trigger();
+    QCOMPARE(checkedCharsetEntry(*window), u"mnuGREEK"_s);
+    window->mnuUnicode->trigger();
+    QCOMPARE(checkedCharsetEntry(*window), u"mnuUnicode"_s);
+    {
+        ModalWatcher dialog(QStringLiteral("OpenDialog"), chooseInDialog(dos));
+        window->mnuOpen->trigger();
+    }
+    QCOMPARE(checkedCharsetEntry(*window), u"mnuGREEK"_s);
+    QCOMPARE(int(window->Memo->charset()), 161);
+    QCOMPARE(window->Memo->lineText(0), u"ΙΝ»"_s);
+    QVERIFY(window->close());
+    const vellumo::ProfileFile stored(folder.fsPath(QStringLiteral("vellumo.ini")));
+    QCOMPARE(stored.readString("Charset", "Index").value_or(""), std::string("161"));
+}
+
+void TfmMainTest::switchingBetweenUnicodeAndCharsetsKeepsTheBytes() {
+    QtTempFolder folder;
+    const QString utf16 = folder.write(
+        QStringLiteral("u.nfo"), vellumo::test::kUtf16LeMark + vellumo::test::utf16Le("AB\r\nCD"));
+    auto window = openedWindow(folder, utf16, u"command line"_s);
+    QCOMPARE(window->Memo->document().lineCount(), std::size_t{2});
+    QCOMPARE(window->Memo->lineText(1), u"CD"_s);
+
+    // By the byte rule UTF-16 ends at its first zero byte, as any file does.
+    window->mnuOEM->trigger();
+    QCOMPARE(checkedCharsetEntry(*window), u"mnuOEM"_s);
+    QVERIFY(!window->Memo->showsUnicode());
+    QCOMPARE(window->Memo->document().lineCount(), std::size_t{1});
+    QCOMPARE(window->Memo->lineText(0), u"\u00A0\u25A0A"_s);
+
+    window->mnuUnicode->trigger();
+    QCOMPARE(checkedCharsetEntry(*window), u"mnuUnicode"_s);
+    QCOMPARE(window->Memo->document().lineCount(), std::size_t{2});
+    QCOMPARE(window->Memo->lineText(0), u"AB"_s);
+    window->mnuUnicode->trigger();
+    QCOMPARE(checkedCharsetEntry(*window), u"mnuUnicode"_s);
+    QCOMPARE(window->Memo->lineText(1), u"CD"_s);
+
+    // A file that is not Unicode shown as Unicode anyway: UTF-8, bytes that are not show as
+    // U+FFFD.
+    const QString dos = folder.write(QStringLiteral("d.nfo"), "A\xC9\xCD\xDB\r\nB");
+    {
+        ModalWatcher dialog(QStringLiteral("OpenDialog"), chooseInDialog(dos));
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        window->mnuOpen->trigger();
+    }
+    QCOMPARE(checkedCharsetEntry(*window), u"mnuOEM"_s);
+    QCOMPARE(window->Memo->lineText(0), u"A╔═█"_s);
+    window->mnuUnicode->trigger();
+    QCOMPARE(checkedCharsetEntry(*window), u"mnuUnicode"_s);
+    QCOMPARE(window->Memo->lineText(0), u"A\uFFFD\uFFFD\uFFFD"_s);
+    QCOMPARE(window->Memo->lineText(1), u"B"_s);
+    window->mnuOEM->trigger();
+    QCOMPARE(window->Memo->lineText(0), u"A╔═█"_s);
+}
+
+void TfmMainTest::sauceRecordShowsInTheStatusBarToolTip() {
+    QtTempFolder folder;
+    vellumo::test::SauceFields fields;
+    fields.title = "Dark \xDB Art";
+    fields.date = "20241301";
+    const QString tagged = folder.write(QStringLiteral("tagged.nfo"),
+                                        "art\r\n" + vellumo::test::sauceTrailer(fields, {}, true));
+    const QString plain = folder.write(QStringLiteral("plain.nfo"), "art\r\n");
+    auto window = openedWindow(folder, tagged, u"dialog"_s);
+    QCOMPARE(window->statusText(), tagged);
+    QCOMPARE(window->StatusBar->toolTip(),
+             u"Title: Dark █ Art\nAuthor: Sauce author\nGroup: Sauce group\nDate: 20241301"_s);
+    QCOMPARE(window->Memo->document().lineCount(), std::size_t{1});
+    {
+        ModalWatcher dialog(QStringLiteral("OpenDialog"), chooseInDialog(plain));
+        window->mnuOpen->trigger();
+    }
+    QCOMPARE(window->StatusBar->toolTip(), QString());
+
+    fields.date = "20240229";
+    const QString dated =
+        folder.write(QStringLiteral("dated.nfo"), "art" + vellumo::test::sauceRecord(fields));
+    auto started = makeWindow(folder, dated);
+    QCOMPARE(started->statusText(), kInitialStatus);
+    QVERIFY(started->StatusBar->toolTip().endsWith(u"\nDate: 2024-02-29"_s));
 }
 
 QTEST_MAIN(TfmMainTest)

@@ -1,5 +1,7 @@
 // Runs the real vellumo-cat on files made here and compares its output byte for byte.
+#include "support/SauceBytes.h"
 #include "support/TempFolder.h"
+#include "support/UnicodeBytes.h"
 
 #include <cstdlib>
 #include <fcntl.h>
@@ -22,6 +24,7 @@ namespace fs = std::filesystem;
 using namespace std::string_literals;
 using vellumo::test::readFile;
 using vellumo::test::TempFolder;
+namespace test = vellumo::test;
 
 enum class Sink { File, FullDevice, ClosedPipe, Discard };
 
@@ -194,6 +197,98 @@ INSTANTIATE_TEST_SUITE_P(
                 1,
                 "write error: No space left on device"},
         CatCase{"ReaderWentAway", {{"a.nfo", kArt}}, {"a.nfo"}, Sink::ClosedPipe, "", 1, ""}),
+    [](const testing::TestParamInfo<CatCase>& test) { return test.param.name; });
+
+const std::string kBoxUtf8 = "╔═╗ 漢\r\n╚═╝\r\n";
+const std::string kTrailer = test::sauceTrailer({}, {"Any comments go here."}, true);
+
+// Unicode files print as their characters, SAUCE trailers never; a charset given still shows
+// the bytes in that code page.
+INSTANTIATE_TEST_SUITE_P(
+    Unicode, CatBinary,
+    testing::Values(
+        CatCase{"Utf8", {{"u.nfo", kBoxUtf8}}, {"u.nfo"}, Sink::File, "╔═╗ 漢\n╚═╝\n", 0, ""},
+        CatCase{"Utf8Mark",
+                {{"u.nfo", test::kUtf8Mark + kBoxUtf8}},
+                {"u.nfo"},
+                Sink::File,
+                "╔═╗ 漢\n╚═╝\n",
+                0,
+                ""},
+        CatCase{"Utf16Le",
+                {{"u.nfo", test::kUtf16LeMark + test::utf16Le(kBoxUtf8)}},
+                {"u.nfo"},
+                Sink::File,
+                "╔═╗ 漢\n╚═╝\n",
+                0,
+                ""},
+        CatCase{"Utf16BeAndTrailer",
+                {{"u.nfo", test::kUtf16BeMark + test::utf16Be(kBoxUtf8) + kTrailer}},
+                {"u.nfo"},
+                Sink::File,
+                "╔═╗ 漢\n╚═╝\n",
+                0,
+                ""},
+        CatCase{"Utf8AsDos",
+                {{"u.nfo", "\xE2\x95\x94\xE2\x95\x90\r\n"}},
+                {"-c", "437", "u.nfo"},
+                Sink::File,
+                "ΓòöΓòÉ\n",
+                0,
+                ""},
+        CatCase{"DosAsUnicode",
+                {{"d.nfo", "A\xC9\xCD\xDB\r\n"}},
+                {"-c", "utf-8", "d.nfo"},
+                Sink::File,
+                "A\uFFFD\uFFFD\uFFFD\n",
+                0,
+                ""},
+        CatCase{"DosArtAndTrailer",
+                {{"art.nfo", kArt + kTrailer}},
+                {"art.nfo"},
+                Sink::File,
+                kArtUtf8,
+                0,
+                ""},
+        CatCase{"Info",
+                {{"art.nfo", "AB\r\n" + kTrailer}},
+                {"--info", "art.nfo"},
+                Sink::File,
+                "file: art.nfo\n"
+                "encoding: not Unicode (shown in a code page)\n"
+                "size: " +
+                    std::to_string(4 + kTrailer.size()) +
+                    " bytes\n"
+                    "text ends: at byte 4, where a SAUCE trailer begins\n"
+                    "sauce title: Sauce title\n"
+                    "sauce author: Sauce author\n"
+                    "sauce group: Sauce group\n"
+                    "sauce date: 2024-01-31\n"
+                    "sauce file size: 0\n"
+                    "sauce data type: 1\n"
+                    "sauce file type: 0\n"
+                    "sauce info: 80 25 0 0\n"
+                    "sauce flags: 0x00\n"
+                    "sauce font: IBM VGA\n"
+                    "sauce comment: Any comments go here.\n",
+                0,
+                ""},
+        CatCase{"InfoOfUnicodeAndZeroByte",
+                {{"u.nfo", test::kUtf16LeMark + test::utf16Le("A") + "\0\0B\0"s},
+                 {"v.nfo", "caf\xC3\xA9"}},
+                {"--info", "u.nfo", "v.nfo", "missing.nfo"},
+                Sink::File,
+                "file: u.nfo\n"
+                "encoding: UTF-16LE with a byte-order mark\n"
+                "size: 8 bytes\n"
+                "text ends: at byte 4, a zero byte\n"
+                "\n"
+                "file: v.nfo\n"
+                "encoding: UTF-8\n"
+                "size: 5 bytes\n"
+                "text ends: at byte 5, the end of the file\n",
+                1,
+                "/missing.nfo\". No such file or directory\n"}),
     [](const testing::TestParamInfo<CatCase>& test) { return test.param.name; });
 
 // A line is printed a part at a time, however long: memory stays far below the line's size.

@@ -1,7 +1,9 @@
 // Runs the real vellumo-cat --png and vellumo-thumbnailer on files made here.
 #include "render/ArtFont.h"
 #include "render/ArtPicture.h"
+#include "support/SauceBytes.h"
 #include "support/TempFolder.h"
+#include "support/UnicodeBytes.h"
 
 #include <QImage>
 #include <QImageReader>
@@ -106,6 +108,8 @@ private slots:
     void thumbnailHasTheRequestedSize();
     void thumbnailErrorsLeaveNoFile_data();
     void thumbnailErrorsLeaveNoFile();
+    void everyFormOfTheArtMakesTheSamePicture_data();
+    void everyFormOfTheArtMakesTheSamePicture();
 };
 
 void PictureExportTest::pictureLooksAsTheView_data() {
@@ -414,6 +418,78 @@ void PictureExportTest::thumbnailErrorsLeaveNoFile() {
              qPrintable(stderrText));
     QCOMPARE(folder.listing(), std::string("art.nfo "));
     QCOMPARE(readFile(folder / "art.nfo"), kDosArt);
+}
+
+namespace {
+
+// The DOS art as a tool of today writes it: each line's characters in UTF-8, CR LF between.
+std::string dosArtInUtf8() {
+    const Document document = Document::fromBytes(kDosArt);
+    const auto dos = makeLineDecoder(kOemCharset);
+    std::string utf8;
+    for (std::size_t i = 0; i < document.lineCount(); ++i) {
+        dos->appendUtf8(document.line(i), utf8);
+        utf8 += "\r\n";
+    }
+    return utf8;
+}
+
+QByteArray bytesOf(const std::string& text) {
+    return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+} // namespace
+
+void PictureExportTest::everyFormOfTheArtMakesTheSamePicture_data() {
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QByteArray>("art");
+
+    const std::string utf8 = dosArtInUtf8();
+    const std::vector<std::pair<const char*, std::string>> forms = {
+        {"code page 437", kDosArt},
+        {"UTF-8", utf8},
+        {"UTF-8 with a mark", test::kUtf8Mark + utf8},
+        {"UTF-16LE", test::kUtf16LeMark + test::utf16Le(utf8)},
+        {"UTF-16BE", test::kUtf16BeMark + test::utf16Be(utf8)},
+    };
+    const std::vector<std::pair<const char*, std::string>> trailers = {
+        {"", ""},
+        {" and a SAUCE record", test::sauceRecord({})},
+        {" and a SAUCE trailer", test::sauceTrailer({}, {"Any comments go here."}, true)},
+    };
+    for (const char* program : {"--png", "thumbnailer"}) {
+        for (const auto& [form, bytes] : forms) {
+            for (const auto& [trailer, tail] : trailers) {
+                QTest::addRow("%s, %s%s", program, form, trailer)
+                    << QString::fromLatin1(program) << bytesOf(bytes + tail);
+            }
+        }
+    }
+}
+
+// Whatever form the art is written in, and whatever trailer follows it, the picture is the one
+// the DOS art alone makes.
+void PictureExportTest::everyFormOfTheArtMakesTheSamePicture() {
+    QFETCH(QString, program);
+    QFETCH(QByteArray, art);
+    const TempFolder folder;
+    const auto reference = folder.write("reference.nfo", kDosArt);
+    const auto input = folder.write("art.nfo", art.toStdString());
+    const auto draw = [&](const fs::path& file, const fs::path& picture) {
+        return program == QLatin1String("--png")
+                   ? run(VELLUMO_CAT_BINARY, {u"--png"_s, qpath(picture), qpath(file)})
+                   : run(VELLUMO_THUMBNAILER_BINARY,
+                         {u"-s"_s, u"256"_s, qpath(file), qpath(picture)});
+    };
+    const Run expected = draw(reference, folder / "reference.png");
+    QCOMPARE(expected.status, 0);
+    const Run result = draw(input, folder / "art.png");
+    QCOMPARE(result.error, QString());
+    QCOMPARE(result.status, 0);
+    const QImage picture = readPng(folder / "art.png");
+    QVERIFY(!picture.isNull());
+    QVERIFY(picture == readPng(folder / "reference.png"));
+    QCOMPARE(readFile(input), art.toStdString());
 }
 
 QTEST_MAIN(PictureExportTest)

@@ -222,6 +222,55 @@ INSTANTIATE_TEST_SUITE_P(
                           "from 1 to 8"}),
     [](const testing::TestParamInfo<PictureOptionCase>& test) { return test.param.name; });
 
+struct ReadingCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    Action action;
+    CatOptions::Reading reading;
+    CharsetCode charset;
+};
+
+class CatReading : public testing::TestWithParam<ReadingCase> {};
+
+// Without -c a file is read as detection tells; a charset forces a code page, utf-8 Unicode.
+TEST_P(CatReading, FollowsTheCharsetOption) {
+    const ReadingCase& c = GetParam();
+    const CatOptions options = parseCatOptions(c.arguments);
+    EXPECT_EQ(options.action, c.action);
+    EXPECT_EQ(options.reading, c.reading);
+    EXPECT_EQ(options.charset, c.charset);
+    EXPECT_EQ(options.files, std::vector<std::string>{"a.nfo"});
+}
+
+using Reading = CatOptions::Reading;
+
+INSTANTIATE_TEST_SUITE_P(
+    CatOptions, CatReading,
+    testing::Values(
+        ReadingCase{"Detected", {"a.nfo"}, Action::Print, Reading::Detect, 255},
+        ReadingCase{"Dos", {"-c", "437", "a.nfo"}, Action::Print, Reading::Charset, 255},
+        ReadingCase{"Russian", {"-crussian", "a.nfo"}, Action::Print, Reading::Charset, 204},
+        ReadingCase{"Utf8", {"-c", "utf-8", "a.nfo"}, Action::Print, Reading::Unicode, 255},
+        ReadingCase{
+            "Utf8Unpunctuated", {"--charset=UTF8", "a.nfo"}, Action::Print, Reading::Unicode, 255},
+        ReadingCase{"Unicode", {"-c", "Unicode", "a.nfo"}, Action::Print, Reading::Unicode, 255},
+        ReadingCase{"LastWins",
+                    {"-c", "utf-8", "-c", "204", "a.nfo"},
+                    Action::Print,
+                    Reading::Charset,
+                    204},
+        ReadingCase{"Info", {"--info", "a.nfo"}, Action::ShowInfo, Reading::Detect, 255}),
+    [](const testing::TestParamInfo<ReadingCase>& test) { return test.param.name; });
+
+TEST(CatOptions, InfoMakesNoPicture) {
+    const std::vector<std::string> arguments = {"--info", "--png", "a.png", "a.nfo"};
+    const CatOptions options = parseCatOptions(arguments);
+    EXPECT_EQ(options.action, Action::Error);
+    EXPECT_NE(options.error.find("--info"), std::string::npos) << options.error;
+    const std::vector<std::string> noFile = {"--info"};
+    EXPECT_EQ(parseCatOptions(noFile).action, Action::Error);
+}
+
 TEST(CatTexts, NameTheProgramVersionAndCharsets) {
     EXPECT_EQ(versionText("vellumo-cat"), std::string("vellumo-cat ") + VELLUMO_VERSION + "\n");
     EXPECT_EQ(catHelpText("vellumo-cat").rfind("Usage: vellumo-cat [-c CHARSET] FILE...\n", 0), 0u);

@@ -1,6 +1,7 @@
 #include "core/view/LineColumns.h"
 
 #include "core/charsets/LineDecoder.h"
+#include "core/charsets/UnicodeDecoder.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -81,7 +82,16 @@ struct LineShape {
     CharsetCode charset;
     std::string alphabet;   // bytes the line is made of, at random
     std::size_t longestRun; // the longest run of one byte
+    // A form of Unicode to decode with instead of the charset.
+    TextEncoding unicode = TextEncoding::CodePage;
 };
+
+std::unique_ptr<LineDecoder> decoderFor(const LineShape& shape) {
+    if (shape.unicode != TextEncoding::CodePage) {
+        return std::make_unique<UnicodeDecoder>(shape.unicode);
+    }
+    return makeLineDecoder(shape.charset);
+}
 
 std::string randomLine(const LineShape& shape, std::size_t size, std::uint32_t seed) {
     std::mt19937 random(seed);
@@ -101,7 +111,7 @@ class LineColumnsOfLongLines : public testing::TestWithParam<LineShape> {};
 // says, wherever it lies between checkpoints, and in whatever order the questions come.
 TEST_P(LineColumnsOfLongLines, AgreeWithTheLineDecodedWhole) {
     const LineShape& shape = GetParam();
-    const auto decoder = makeLineDecoder(shape.charset);
+    const auto decoder = decoderFor(shape);
     const std::string bytes = randomLine(shape, LineColumns::kSpacing * 2 + 5000, 20240613);
     const WholeLine whole(*decoder, bytes);
     const std::vector<LinePlace> stops = whole.stops();
@@ -142,16 +152,22 @@ TEST_P(LineColumnsOfLongLines, AgreeWithTheLineDecodedWhole) {
 
 INSTANTIATE_TEST_SUITE_P(
     LineColumns, LineColumnsOfLongLines,
-    testing::Values(LineShape{"DosArtWithTabs", 255, "A \xDB\xB0\xC9\xCD\t", 40},
-                    LineShape{"DosPlainLetters", 255, "ABC", 3000},
-                    LineShape{"ThaiWithRunsOfMarks", 222, "\xA1\xD4\xE9x\t", 12},
-                    LineShape{"VietnameseAccents", 163, "a\xEC\xD2 ", 10},
-                    LineShape{"ShiftJisPairsAndBadPairs", 128,
-                              "\x82\xA0\x41\t \xB1\x81\x7F\xFC\xFF\x80", 3},
-                    LineShape{"ShiftJisMostlyAscii", 128, "AB\x82\xA0", 5000},
-                    LineShape{"HangeulPairs", 129, "\xB0\xA1\x41\t\xFE\x80", 3},
-                    LineShape{"GbkPairs", 134, "\xC4\xE3\x40\x7F\t\x80\xFF", 3},
-                    LineShape{"Big5Pairs", 136, "\xA4\x40\xA1\x7E\t\x80\xFF", 3}),
+    testing::Values(
+        LineShape{"DosArtWithTabs", 255, "A \xDB\xB0\xC9\xCD\t", 40},
+        LineShape{"DosPlainLetters", 255, "ABC", 3000},
+        LineShape{"ThaiWithRunsOfMarks", 222, "\xA1\xD4\xE9x\t", 12},
+        LineShape{"VietnameseAccents", 163, "a\xEC\xD2 ", 10},
+        LineShape{"ShiftJisPairsAndBadPairs", 128, "\x82\xA0\x41\t \xB1\x81\x7F\xFC\xFF\x80", 3},
+        LineShape{"ShiftJisMostlyAscii", 128, "AB\x82\xA0", 5000},
+        LineShape{"HangeulPairs", 129, "\xB0\xA1\x41\t\xFE\x80", 3},
+        LineShape{"GbkPairs", 134, "\xC4\xE3\x40\x7F\t\x80\xFF", 3},
+        LineShape{"Big5Pairs", 136, "\xA4\x40\xA1\x7E\t\x80\xFF", 3},
+        // Bytes at random: characters of every length, marks, wide ones, and every
+        // kind of ill-formed sequence.
+        LineShape{"Utf8", 0, "A\t\xE2\x95\x94\xCC\x81\xE6\xBC\xA2\xF0\x9F\xFF", 2,
+                  TextEncoding::Utf8},
+        LineShape{"Utf16Le", 0, "A\t \x25\x03\xD8\xDC\x6F\x30", 2, TextEncoding::Utf16Le},
+        LineShape{"Utf16Be", 0, "A\t \x25\x03\xD8\xDC\x6F\x30", 2, TextEncoding::Utf16Be}),
     [](const testing::TestParamInfo<LineShape>& test) { return test.param.name; });
 
 // A line of 2^29 tabs and an "X" reaches column 2^32 + 1: columns are counted in 64 bits. Such

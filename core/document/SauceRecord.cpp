@@ -1,0 +1,101 @@
+#include "core/document/SauceRecord.h"
+
+namespace vellumo {
+
+namespace {
+
+constexpr std::string_view kRecordId = "SAUCE00";
+constexpr std::string_view kCommentId = "COMNT";
+constexpr std::size_t kCommentLineBytes = 64;
+constexpr char kEndOfFile = '\x1A';
+
+// A fixed-width field without the blanks and zeros that pad it.
+std::string trimmed(std::string_view field) {
+    while (!field.empty() && (field.back() == ' ' || field.back() == '\0')) {
+        field.remove_suffix(1);
+    }
+    return std::string(field);
+}
+
+std::uint32_t littleEndian(std::string_view bytes) {
+    std::uint32_t value = 0;
+    for (std::size_t i = bytes.size(); i-- > 0;) {
+        value = (value << 8) | static_cast<unsigned char>(bytes[i]);
+    }
+    return value;
+}
+
+bool isLeapYear(int year) {
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+} // namespace
+
+std::optional<std::string> SauceRecord::isoDate() const {
+    if (date.size() != 8) {
+        return std::nullopt;
+    }
+    int digits[8] = {};
+    for (std::size_t i = 0; i < 8; ++i) {
+        if (date[i] < '0' || date[i] > '9') {
+            return std::nullopt;
+        }
+        digits[i] = date[i] - '0';
+    }
+    const int year = digits[0] * 1000 + digits[1] * 100 + digits[2] * 10 + digits[3];
+    const int month = digits[4] * 10 + digits[5];
+    const int day = digits[6] * 10 + digits[7];
+    constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month < 1 || month > 12 || day < 1) {
+        return std::nullopt;
+    }
+    const int daysInMonth = kDays[month - 1] + (month == 2 && isLeapYear(year) ? 1 : 0);
+    if (day > daysInMonth) {
+        return std::nullopt;
+    }
+    return date.substr(0, 4) + "-" + date.substr(4, 2) + "-" + date.substr(6, 2);
+}
+
+std::optional<SauceTrailer> findSauceTrailer(std::string_view tail, std::uint64_t tailStart) {
+    if (tail.size() < kSauceRecordSize) {
+        return std::nullopt;
+    }
+    const std::size_t recordAt = tail.size() - kSauceRecordSize;
+    const std::string_view raw = tail.substr(recordAt);
+    if (raw.substr(0, kRecordId.size()) != kRecordId) {
+        return std::nullopt;
+    }
+    SauceTrailer trailer;
+    SauceRecord& record = trailer.record;
+    record.title = trimmed(raw.substr(7, 35));
+    record.author = trimmed(raw.substr(42, 20));
+    record.group = trimmed(raw.substr(62, 20));
+    record.date = trimmed(raw.substr(82, 8));
+    record.fileSize = littleEndian(raw.substr(90, 4));
+    record.dataType = static_cast<std::uint8_t>(raw[94]);
+    record.fileType = static_cast<std::uint8_t>(raw[95]);
+    for (std::size_t i = 0; i < 4; ++i) {
+        record.info[i] = static_cast<std::uint16_t>(littleEndian(raw.substr(96 + 2 * i, 2)));
+    }
+    record.commentCount = static_cast<std::uint8_t>(raw[104]);
+    record.flags = static_cast<std::uint8_t>(raw[105]);
+    record.fontName = trimmed(raw.substr(106, 22));
+
+    std::size_t start = recordAt;
+    const std::size_t blockSize = kCommentId.size() + kCommentLineBytes * record.commentCount;
+    if (record.commentCount > 0 && blockSize <= recordAt &&
+        tail.substr(recordAt - blockSize, kCommentId.size()) == kCommentId) {
+        start = recordAt - blockSize;
+        for (std::size_t line = 0; line < record.commentCount; ++line) {
+            record.comments.push_back(trimmed(tail.substr(
+                start + kCommentId.size() + line * kCommentLineBytes, kCommentLineBytes)));
+        }
+    }
+    if (start > 0 && tail[start - 1] == kEndOfFile) {
+        --start;
+    }
+    trailer.start = tailStart + start;
+    return trailer;
+}
+
+} // namespace vellumo

@@ -1,0 +1,99 @@
+#include "core/document/TextEncoding.h"
+
+#include "support/UnicodeBytes.h"
+
+#include <gtest/gtest.h>
+#include <string>
+
+namespace vellumo {
+namespace {
+
+using namespace std::string_literals;
+
+struct DetectionCase {
+    const char* name;
+    std::string text;
+    TextEncoding expected;
+};
+
+// Box drawing in the DOS code page: ╔═╗ and a block, as art packs hold them.
+const std::string kDosBox = "\xC9\xCD\xCD\xBB\r\n\xBA\xDB\xB0\xBA\r\n\xC8\xCD\xCD\xBC";
+// The same box in UTF-8.
+const std::string kUtf8Box = "╔══╗\r\n║█░║\r\n╚══╝";
+
+std::vector<DetectionCase> detectionCases() {
+    return {
+        {"Utf8Mark", test::kUtf8Mark + "plain", TextEncoding::Utf8},
+        {"Utf8MarkAlone", test::kUtf8Mark, TextEncoding::Utf8},
+        {"Utf8MarkBeforeBadBytes", test::kUtf8Mark + "\xC9\xCD", TextEncoding::Utf8},
+        {"Utf16LeMark", test::kUtf16LeMark + test::utf16Le("A"), TextEncoding::Utf16Le},
+        {"Utf16BeMark", test::kUtf16BeMark + test::utf16Be("A"), TextEncoding::Utf16Be},
+        {"Utf16LeMarkAlone", test::kUtf16LeMark, TextEncoding::Utf16Le},
+        {"WellFormedBoxes", kUtf8Box, TextEncoding::Utf8},
+        {"TwoByteLetter", "caf\xC3\xA9", TextEncoding::Utf8},
+        {"FourByteCharacter", "\xF0\x9F\x98\x80", TextEncoding::Utf8},
+        {"LargestCodePoint", "\xF4\x8F\xBF\xBF", TextEncoding::Utf8},
+        {"OverlongTwoBytes", "caf\xC3\xA9 \xC0\xAF", TextEncoding::CodePage},
+        {"OverlongThreeBytes", "caf\xC3\xA9 \xE0\x80\xAF", TextEncoding::CodePage},
+        {"Surrogate", "caf\xC3\xA9 \xED\xA0\x80", TextEncoding::CodePage},
+        {"AboveLargestCodePoint", "caf\xC3\xA9 \xF4\x90\x80\x80", TextEncoding::CodePage},
+        {"TruncatedAtTheEnd", "caf\xC3\xA9 \xE2\x95", TextEncoding::CodePage},
+        {"StrayContinuation", "caf\xC3\xA9 \x80", TextEncoding::CodePage},
+        {"TruncatedBeforeAscii", "caf\xC3\xA9 \xE2\x95x", TextEncoding::CodePage},
+        {"AsciiOnly", "Plain text\r\nof a release\r\n", TextEncoding::CodePage},
+        {"Empty", "", TextEncoding::CodePage},
+        {"DosBoxArt", kDosBox, TextEncoding::CodePage},
+        {"DosBlocks", "\xDB\xDB\xB2\xB1\xB0\xDC\xDF", TextEncoding::CodePage},
+        // Two DOS bytes that happen to form one UTF-8 character, then more art that does not.
+        {"DosBytesThatLookLikeUtf8ForAWhile", "\xC3\xA9\xC9\xCD\xBB", TextEncoding::CodePage},
+        // The text ends at the first NUL: what follows it is not looked at.
+        {"BadBytesAfterNul", "caf\xC3\xA9\0\xC9\xCD"s, TextEncoding::Utf8},
+        {"MultiByteOnlyAfterNul", "plain\0caf\xC3\xA9"s, TextEncoding::CodePage},
+        {"TruncatedBeforeNul", "caf\xC3\xA9\xE2\0"s, TextEncoding::CodePage},
+        {"LongAsciiThenOneLetter", std::string(100000, 'a') + "\xC3\xA9", TextEncoding::Utf8},
+        {"LongAsciiThenBadByte", std::string(100000, 'a') + "\xC3\xA9\xFF", TextEncoding::CodePage},
+    };
+}
+
+class Detection : public testing::TestWithParam<DetectionCase> {};
+
+TEST_P(Detection, TellsTheEncoding) {
+    EXPECT_EQ(detectTextEncoding(GetParam().text), GetParam().expected);
+}
+
+// In pieces of any size, characters cut between pieces included, the verdict is the same.
+TEST_P(Detection, TellsTheSameInPieces) {
+    const std::string& text = GetParam().text;
+    for (const std::size_t pieceSize : {1, 2, 3, 5, 4096}) {
+        TextEncodingDetector detector;
+        for (std::size_t at = 0; at < text.size(); at += pieceSize) {
+            if (!detector.feed(std::string_view(text).substr(at, pieceSize))) {
+                break;
+            }
+        }
+        EXPECT_EQ(detector.result(), GetParam().expected) << "pieces of " << pieceSize;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(TextEncoding, Detection, testing::ValuesIn(detectionCases()),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+// A reader that stops early cannot tell whether a character cut at its end goes on.
+TEST(TextEncodingDetector, TakesACharacterCutByTheReadersLimitAsWellFormed) {
+    TextEncodingDetector detector;
+    detector.feed("caf\xC3\xA9 \xE2\x95");
+    EXPECT_EQ(detector.result(false), TextEncoding::Utf8);
+    EXPECT_EQ(detector.result(true), TextEncoding::CodePage);
+}
+
+TEST(TextEncoding, ByteOrderMarkLengths) {
+    EXPECT_EQ(byteOrderMarkLength(test::kUtf8Mark + "A", TextEncoding::Utf8), 3u);
+    EXPECT_EQ(byteOrderMarkLength("A", TextEncoding::Utf8), 0u);
+    EXPECT_EQ(byteOrderMarkLength(test::kUtf16LeMark, TextEncoding::Utf16Le), 2u);
+    EXPECT_EQ(byteOrderMarkLength(test::kUtf16LeMark, TextEncoding::Utf16Be), 0u);
+    EXPECT_EQ(byteOrderMarkLength(test::kUtf16BeMark, TextEncoding::Utf16Be), 2u);
+    EXPECT_EQ(byteOrderMarkLength(test::kUtf8Mark, TextEncoding::CodePage), 0u);
+}
+
+} // namespace
+} // namespace vellumo
