@@ -5,6 +5,11 @@
 #
 #   bench/startup/compare-startup.sh [BUILD_DIR]      (default build/release)
 #   ROUNDS=41 bench/startup/compare-startup.sh        (default 21 rounds)
+#   BEFORE=old/vellumo bench/startup/compare-startup.sh   also times another build of the viewer
+#                                                     on the 10 KB file (arm "before-10k")
+#
+# On a machine others use, run it at a higher priority than theirs (nice -n -10 ...), and
+# compare only figures from one run: the arms share its conditions.
 #
 # Each round runs every arm once, the arm that goes first taking turns from round to round, so
 # that slow spells of a shared machine fall on every arm alike; one round before them warms the
@@ -13,6 +18,9 @@
 # Printed: each arm's median, least time and median peak memory (VmHWM when mapped), the ratio
 # of the viewer's 10 KB median to the bare window's (also the median of the rounds' own ratios),
 # and the 100 MB file's extra time over the 10 KB one.
+#
+# The programs get a private session bus, as on a desktop: without one, Qt tries to start one
+# (dbus-launch) the first time anything asks whether accessibility is on, which no desktop pays.
 set -euo pipefail
 if [ $# -gt 0 ]; then
     build=$(realpath "$1")
@@ -34,8 +42,10 @@ command -v Xvfb >/dev/null || { echo "Xvfb is missing: apt-get install xvfb" >&2
 
 work=$(mktemp -d /tmp/vellumo-compare-startup-XXXXXX)
 xvfb_pid=
+bus_pid=
 cleanup() {
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    [ -n "$bus_pid" ] && kill "$bus_pid" 2>/dev/null
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -44,6 +54,10 @@ trap cleanup EXIT
 # and opens with its defaults, and both programs are read from the same disk.
 cp "$viewer_bin" "$work/vellumo"
 cp "$bare_bin" "$work/bare-window"
+if [ -n "${BEFORE:-}" ]; then
+    [ -x "$BEFORE" ] || { echo "BEFORE=$BEFORE is not a program" >&2; exit 1; }
+    cp "$BEFORE" "$work/vellumo-before"
+fi
 
 # 10 KB of CP437 art; the 100 MB file is ten thousand copies of it.
 "$generator_bin" --generate art "$work/art.nfo"
@@ -62,13 +76,22 @@ read -r -t 10 -u "$display_fd" display || { echo "Xvfb did not start" >&2; exit 
 exec {display_fd}<&-
 export DISPLAY=:$display QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 700 "$work/runtime"
+if command -v dbus-daemon >/dev/null; then
+    { read -r DBUS_SESSION_BUS_ADDRESS && read -r bus_pid; } < <(
+        dbus-daemon --session --fork --print-address=1 --print-pid=1)
+    export DBUS_SESSION_BUS_ADDRESS
+else
+    echo "no dbus-daemon: the programs run without a session bus" >&2
+fi
 
 arms=(bare bare-again viewer-10k viewer-100m)
+[ -n "${BEFORE:-}" ] && arms+=(before-10k)
 run_arm() {
     case $1 in
     bare | bare-again) "$watcher_bin" "$work/bare-window" ;;
     viewer-10k) "$watcher_bin" "$work/vellumo" "$work/art.nfo" ;;
     viewer-100m) "$watcher_bin" "$work/vellumo" "$work/big.nfo" ;;
+    before-10k) "$watcher_bin" "$work/vellumo-before" "$work/art.nfo" ;;
     esac
 }
 
@@ -114,3 +137,7 @@ printf 'viewer 10 KB / bare              %.3f (rounds: %.3f)   goal <= 1.10\n' \
     "$(calc "${med[viewer-10k]} / ${med[bare]}")" "$(ratios_of viewer-10k bare | median)"
 printf 'viewer 100 MB - viewer 10 KB    %+.1f ms   goal <= +200 ms\n' \
     "$(calc "(${med[viewer-100m]} - ${med[viewer-10k]}) / 1000")"
+if [ -n "${BEFORE:-}" ]; then
+    printf 'viewer 10 KB / before 10 KB      %.3f (rounds: %.3f)\n' \
+        "$(calc "${med[viewer-10k]} / ${med[before-10k]}")" "$(ratios_of viewer-10k before-10k | median)"
+fi
