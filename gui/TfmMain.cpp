@@ -11,6 +11,7 @@
 #include "gui/MenuStyle.h"
 #include "gui/RegisterShellExtensionsCommand.h"
 #include "gui/TextView.h"
+#include "gui/WithoutQtPlugins.h"
 #include "gui/about/TfmAbout.h"
 #include "render/ColorConversion.h"
 
@@ -145,10 +146,15 @@ void tellOnStandardError(const std::string& error) {
 
 TfmMain::TfmMain(std::filesystem::path settingsPath, std::filesystem::path firstArgument,
                  QWidget* parent)
-    : QMainWindow(parent), settingsPath_(std::move(settingsPath)),
-      fontDialogFont_(initialDialogFont()) {
-    createComponents();
-    createMenus();
+    : QMainWindow(parent), settingsPath_(std::move(settingsPath)) {
+    {
+        // Every picture the window is built with is a PNG, which Qt reads itself, yet to find out
+        // a picture's format Qt asks every image format plugin it sees, loading them all (and
+        // libjpeg with them), the menu bar's own picture included.
+        const WithoutQtPlugins noPlugins;
+        createComponents();
+        createMenus();
+    }
     FormCreate(firstArgument);
 }
 
@@ -636,16 +642,19 @@ QFontDialog* TfmMain::fontDialog() {
 
 void TfmMain::nmuFontSizeClick() {
     guarded([this] {
-        fontDialogFont_.setPointSize(Memo->shownPointSize());
+        if (!fontDialogFont_) {
+            fontDialogFont_ = initialDialogFont();
+        }
+        fontDialogFont_->setPointSize(Memo->shownPointSize());
         QFontDialog* dialog = fontDialog();
-        dialog->setCurrentFont(fontDialogFont_);
+        dialog->setCurrentFont(*fontDialogFont_);
         if (dialog->exec() != QDialog::Accepted) {
             return;
         }
         // Face, style and effects stay in the dialog for the next time; the view takes only the
         // size, in whole points.
         fontDialogFont_ = dialog->selectedFont();
-        const int points = qRound(fontDialogFont_.pointSizeF());
+        const int points = qRound(fontDialogFont_->pointSizeF());
         if (points > 0) {
             Memo->setFontPointSize(points);
         }

@@ -183,7 +183,9 @@ private:
     InputPreview* inputPreview_ = nullptr;
     WheelAccumulator wheelSum_;
     // What the font dialog shows: whatever the user last confirmed in it, at the view's size.
-    QFont fontDialogFont_;
+    // Made at the dialog's first showing: matching it against the installed fonts is work the
+    // window's first frame does not need.
+    std::optional<QFont> fontDialogFont_;
     // The color dialog's custom colors for this run; made with the dialog.
     std::unique_ptr<CustomColors> customColors_;
     // The About window while it is shown.

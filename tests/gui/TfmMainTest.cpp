@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QImage>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
@@ -17,6 +18,7 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QUrl>
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <sys/stat.h>
@@ -112,6 +114,9 @@ private slots:
     void menus_data();
     void menus();
     void mnemonicsReachEveryEntry();
+    void windowIconHasEverySize();
+    void menuIcons_data();
+    void menuIcons();
 };
 
 void TfmMainTest::startUpAppliesSettings_data() {
@@ -646,6 +651,43 @@ void TfmMainTest::mnemonicsReachEveryEntry() {
             }
         };
     check(window->menuBar()->actions(), QStringLiteral("menu bar"));
+}
+
+void TfmMainTest::windowIconHasEverySize() {
+    QtTempFolder folder;
+    auto window = makeWindow(folder);
+    QList<QSize> sizes = window->windowIcon().availableSizes();
+    std::sort(sizes.begin(), sizes.end(),
+              [](const QSize& a, const QSize& b) { return a.width() < b.width(); });
+    QCOMPARE(sizes, (QList<QSize>{{16, 16}, {32, 32}, {48, 48}, {256, 256}}));
+}
+
+void TfmMainTest::menuIcons_data() {
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<bool>("hasIcon");
+    for (const char* name :
+         {"mnuOpen", "mnuShellExt", "mnuExit", "mnuFontColor", "mnuBGColor", "mnuVellumo"}) {
+        QTest::newRow(name) << QString::fromLatin1(name) << true;
+    }
+    for (const char* name : {"nmuFontSize", "mnuOEM", "mnuRUSSIAN"}) {
+        QTest::newRow(name) << QString::fromLatin1(name) << false;
+    }
+}
+
+void TfmMainTest::menuIcons() {
+    QFETCH(QString, entry);
+    QFETCH(bool, hasIcon);
+    QtTempFolder folder;
+    auto window = makeWindow(folder);
+    auto* action = window->findChild<QAction*>(entry);
+    QVERIFY(action);
+    QCOMPARE(!action->icon().isNull(), hasIcon);
+    if (hasIcon) {
+        const QImage picture = action->icon().pixmap(QSize(16, 16)).toImage();
+        QCOMPARE(picture.size(), QSize(16, 16));
+        // The bitmap's key color, that of its bottom-left pixel, is see-through.
+        QCOMPARE(qAlpha(picture.pixel(0, 15)), 0);
+    }
 }
 
 QTEST_MAIN(TfmMainTest)
