@@ -1,5 +1,6 @@
 #include "core/options/CommandLine.h"
 #include "core/settings/SettingsPath.h"
+#include "gui/FontConfigPreload.h"
 #include "gui/TfmMain.h"
 
 #include <QApplication>
@@ -45,6 +46,9 @@ int main(int argc, char* argv[]) {
         return 0;
     }
 
+    // Read on the second core while Qt connects to the display, which takes longer.
+    vellumo::FontConfigPreload fontConfig;
+
     // Qt takes its own options out of the arguments it is shown; from "--" on they are the
     // viewer's alone, so Qt is shown only those before it.
     const std::size_t forToolkit = vellumo::toolkitArgumentCount(arguments);
@@ -65,6 +69,8 @@ int main(int argc, char* argv[]) {
         return 0;
     }
 
+    // The window measures its menus and status bar before it is shown.
+    fontConfig.wait();
     const std::filesystem::path executable(
         QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString());
     vellumo::TfmMain fmMain(
