@@ -12,6 +12,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 class QAction;
 class QActionGroup;
@@ -144,6 +146,8 @@ protected:
 private:
     void createComponents();
     void createMenus();
+    // The window's icon and the menu entries' pictures.
+    void addPictures();
     void FormCreate(const std::filesystem::path& firstArgument);
 
     // Runs a command; an error it raises is shown by the error report and the program goes on.
@@ -193,6 +197,10 @@ private:
 
     QString lastOpenPath_;
     QString lastOpenFilter_;
+
+    // The menu entries and the files of their pictures, until the pictures are added.
+    std::vector<std::pair<QAction*, const char*>> menuPictures_;
+    bool picturesAdded_ = false;
 
     // While the application is told to quit (the session is ending): a close is not refused.
     bool quitting_ = false;

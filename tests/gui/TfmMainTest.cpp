@@ -656,6 +656,9 @@ void TfmMainTest::mnemonicsReachEveryEntry() {
 void TfmMainTest::windowIconHasEverySize() {
     QtTempFolder folder;
     auto window = makeWindow(folder);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QTRY_VERIFY(!window->windowIcon().isNull());
     QList<QSize> sizes = window->windowIcon().availableSizes();
     std::sort(sizes.begin(), sizes.end(),
               [](const QSize& a, const QSize& b) { return a.width() < b.width(); });
@@ -679,6 +682,10 @@ void TfmMainTest::menuIcons() {
     QFETCH(bool, hasIcon);
     QtTempFolder folder;
     auto window = makeWindow(folder);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    // The pictures come once the window is on the screen, the window's own last.
+    QTRY_VERIFY(!window->windowIcon().isNull());
     auto* action = window->findChild<QAction*>(entry);
     QVERIFY(action);
     QCOMPARE(!action->icon().isNull(), hasIcon);
