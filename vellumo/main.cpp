@@ -4,12 +4,14 @@
 #include "gui/TfmMain.h"
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <QFile>
 #include <cstddef>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -68,6 +70,11 @@ int main(int argc, char* argv[]) {
     if (answeredWithoutWindow(line, name)) {
         return 0;
     }
+
+    // Accessibility asks the session bus about itself as soon as the window's first control is
+    // made; connecting to the bus on the second core meanwhile takes that wait off the window's
+    // way to the screen.
+    const std::jthread sessionBus([] { QDBusConnection::sessionBus(); });
 
     // The window measures its menus and status bar before it is shown.
     fontConfig.wait();

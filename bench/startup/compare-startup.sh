@@ -8,8 +8,10 @@
 #   BEFORE=old/vellumo bench/startup/compare-startup.sh   also times another build of the viewer
 #                                                     on the 10 KB file (arm "before-10k")
 #
-# On a machine others use, run it at a higher priority than theirs (nice -n -10 ...), and
-# compare only figures from one run: the arms share its conditions.
+# On a machine others use, compare only figures from one run (its arms share its conditions),
+# and run it where their work cannot hold the programs up: as root, `chrt -f 1 bench/startup/...`
+# lets every process of the run (the X server, the bus, the programs) have a core the moment it
+# is ready, so that what is timed is the programs' own work.
 #
 # Each round runs every arm once, the arm that goes first taking turns from round to round, so
 # that slow spells of a shared machine fall on every arm alike; one round before them warms the
