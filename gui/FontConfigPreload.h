@@ -6,7 +6,7 @@ namespace vellumo {
 
 // Reads the system's font configuration on another core while the caller goes on.
 //
-// fontconfig parses some sixty XML files and maps its caches the first time it is used, and no
+// fontconfig parses dozens of XML files and maps its caches the first time it is used, and no
 // text can be measured before that. A window program can have it done while Qt connects to the
 // display, which needs no fonts. fontconfig is the library Qt has already loaded: where Qt came
 // without it, nothing happens here.
