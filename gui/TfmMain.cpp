@@ -12,6 +12,7 @@
 #include "gui/MenuStyle.h"
 #include "gui/RegisterShellExtensionsCommand.h"
 #include "gui/TextView.h"
+#include "gui/WithoutQtPlugins.h"
 #include "gui/about/TfmAbout.h"
 #include "render/ColorConversion.h"
 
@@ -160,10 +161,15 @@ void tellOnStandardError(const std::string& error) {
 
 TfmMain::TfmMain(std::filesystem::path settingsPath, std::filesystem::path firstArgument,
                  QWidget* parent)
-    : QMainWindow(parent), settingsPath_(std::move(settingsPath)),
-      fontDialogFont_(initialDialogFont()) {
+    : QMainWindow(parent), settingsPath_(std::move(settingsPath)) {
     createComponents();
-    createMenus();
+    {
+        // The menu bar reads the picture of its overflow button as it is made. It is a PNG, which
+        // Qt reads itself, yet to find out a picture's format Qt asks every image format plugin
+        // it sees, which loads them all (and libjpeg with them).
+        const WithoutQtPlugins noPlugins;
+        createMenus();
+    }
     FormCreate(firstArgument);
 }
 
@@ -172,16 +178,6 @@ TfmMain::~TfmMain() = default;
 void TfmMain::createComponents() {
     setObjectName(QStringLiteral("fmMain"));
     setWindowTitle(QStringLiteral("Vellumo"));
-    QIcon icon;
-    for (const auto* name : {":/icons/vellumo-16.png", ":/icons/vellumo-32.png",
-                             ":/icons/vellumo-48.png", ":/icons/vellumo-256.png"}) {
-        if (QFile::exists(QString::fromLatin1(name))) {
-            icon.addFile(QString::fromLatin1(name));
-        }
-    }
-    if (!icon.isNull()) {
-        setWindowIcon(icon);
-    }
     // Not framed yet, so the widget's size is its outer size until the frame is known.
     resize(kInitialOuterSize);
     setAcceptDrops(true);
@@ -237,7 +233,7 @@ void TfmMain::createMenus() {
         auto* action = menu->addAction(caption);
         action->setObjectName(QString::fromLatin1(name));
         if (icon) {
-            action->setIcon(menuIcon(QStringLiteral(":/icons/menu/") + QString::fromLatin1(icon)));
+            menuPictures_.emplace_back(action, icon);
         }
         if (handler) {
             connect(action, &QAction::triggered, this, handler);
@@ -677,16 +673,19 @@ QFontDialog* TfmMain::fontDialog() {
 
 void TfmMain::nmuFontSizeClick() {
     guarded([this] {
-        fontDialogFont_.setPointSize(Memo->shownPointSize());
+        if (!fontDialogFont_) {
+            fontDialogFont_ = initialDialogFont();
+        }
+        fontDialogFont_->setPointSize(Memo->shownPointSize());
         QFontDialog* dialog = fontDialog();
-        dialog->setCurrentFont(fontDialogFont_);
+        dialog->setCurrentFont(*fontDialogFont_);
         if (dialog->exec() != QDialog::Accepted) {
             return;
         }
         // Face, style and effects stay in the dialog for the next time; the view takes only the
         // size, in whole points.
         fontDialogFont_ = dialog->selectedFont();
-        const int points = qRound(fontDialogFont_.pointSizeF());
+        const int points = qRound(fontDialogFont_->pointSizeF());
         if (points > 0) {
             Memo->setFontPointSize(points);
         }
@@ -745,8 +744,35 @@ void TfmMain::resizeEvent(QResizeEvent* event) {
     placement_.resized(event->oldSize());
 }
 
+void TfmMain::addPictures() {
+    for (const auto& [entry, name] : menuPictures_) {
+        entry->setIcon(menuIcon(QStringLiteral(":/icons/menu/") + QString::fromLatin1(name)));
+    }
+    menuPictures_.clear();
+    QIcon icon;
+    for (const auto* name : {":/icons/vellumo-16.png", ":/icons/vellumo-32.png",
+                             ":/icons/vellumo-48.png", ":/icons/vellumo-256.png"}) {
+        if (QFile::exists(QString::fromLatin1(name))) {
+            icon.addFile(QString::fromLatin1(name));
+        }
+    }
+    if (!icon.isNull()) {
+        setWindowIcon(icon);
+    }
+}
+
 void TfmMain::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
+    if (!picturesAdded_) {
+        picturesAdded_ = true;
+        // Once the window is on the screen: no picture is in its first frame, and decoding them,
+        // then handing the window system the icon in all its sizes, takes as long as the rest of
+        // the window's way to the screen.
+        QTimer::singleShot(0, this, [this] {
+            const WithoutQtPlugins noPlugins;
+            addPictures();
+        });
+    }
     // No control has the focus until the user clicks into the view, so the window holds it
     // itself: the menu bar hands the focus back to whoever had it when it is walked by keyboard,
     // and with nobody to hand it to it would keep it, and the keys, for good.

@@ -13,6 +13,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 class QAction;
 class QActionGroup;
@@ -149,6 +151,8 @@ protected:
 private:
     void createComponents();
     void createMenus();
+    // The window's icon and the menu entries' pictures.
+    void addPictures();
     void FormCreate(const std::filesystem::path& firstArgument);
 
     // Runs a command; an error it raises is shown by the error report and the program goes on.
@@ -193,7 +197,9 @@ private:
     InputPreview* inputPreview_ = nullptr;
     WheelAccumulator wheelSum_;
     // What the font dialog shows: whatever the user last confirmed in it, at the view's size.
-    QFont fontDialogFont_;
+    // Made at the dialog's first showing: matching it against the installed fonts is work the
+    // window's first frame does not need.
+    std::optional<QFont> fontDialogFont_;
     // The color dialog's custom colors for this run; made with the dialog.
     std::unique_ptr<CustomColors> customColors_;
     // The About window while it is shown.
@@ -201,6 +207,10 @@ private:
 
     QString lastOpenPath_;
     QString lastOpenFilter_;
+
+    // The menu entries and the files of their pictures, until the pictures are added.
+    std::vector<std::pair<QAction*, const char*>> menuPictures_;
+    bool picturesAdded_ = false;
 
     // While the application is told to quit (the session is ending): a close is not refused.
     bool quitting_ = false;

@@ -1,14 +1,17 @@
 #include "core/options/CommandLine.h"
 #include "core/settings/SettingsPath.h"
+#include "gui/FontConfigPreload.h"
 #include "gui/TfmMain.h"
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <QFile>
 #include <cstddef>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -45,6 +48,9 @@ int main(int argc, char* argv[]) {
         return 0;
     }
 
+    // Read on the second core while Qt connects to the display, which takes longer.
+    vellumo::FontConfigPreload fontConfig;
+
     // Qt takes its own options out of the arguments it is shown; from "--" on they are the
     // viewer's alone, so Qt is shown only those before it.
     const std::size_t forToolkit = vellumo::toolkitArgumentCount(arguments);
@@ -65,6 +71,13 @@ int main(int argc, char* argv[]) {
         return 0;
     }
 
+    // Accessibility asks the session bus about itself as soon as the window's first control is
+    // made; connecting to the bus on the second core meanwhile takes that wait off the window's
+    // way to the screen.
+    const std::jthread sessionBus([] { QDBusConnection::sessionBus(); });
+
+    // The window measures its menus and status bar before it is shown.
+    fontConfig.wait();
     const std::filesystem::path executable(
         QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString());
     vellumo::TfmMain fmMain(
