@@ -12,6 +12,12 @@ namespace {
 constexpr char kEscape = '\x1B';
 constexpr char kEndOfFile = '\x1A';
 
+// Every byte but the five that the text acts on is a character, control bytes too.
+bool isCharacter(char byte) {
+    return static_cast<unsigned char>(byte) >= 0x20 ||
+           (byte != '\r' && byte != '\n' && byte != '\t' && byte != kEscape && byte != kEndOfFile);
+}
+
 std::size_t rowsFor(const AnsiOptions& options) {
     return std::max<std::size_t>(options.mostCells / ansiWidth(options.width), 1);
 }
@@ -19,15 +25,31 @@ std::size_t rowsFor(const AnsiOptions& options) {
 } // namespace
 
 AnsiInterpreter::AnsiInterpreter(const AnsiOptions& options)
-    : screen_(ansiWidth(options.width), rowsFor(options)), pen_(options.iceColours) {}
+    : screen_(ansiWidth(options.width), rowsFor(options)), pen_(options.iceColours),
+      look_(screen_.lookId(pen_.look())) {}
+
+AnsiScreen::LookId AnsiInterpreter::blankLook() {
+    return screen_.lookId(pen_.blankLook());
+}
 
 void AnsiInterpreter::feed(std::string_view text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char byte = text[i];
         switch (state_) {
-        case State::Text:
-            writeText(byte);
+        case State::Text: {
+            // Most of a text is characters: they go in as runs.
+            std::size_t end = i;
+            while (end < text.size() && isCharacter(text[end])) {
+                ++end;
+            }
+            if (end > i) {
+                writeCharacters(text.substr(i, end - i));
+                i = end - 1;
+            } else {
+                writeText(byte);
+            }
             break;
+        }
         case State::Escape:
             if (byte == '[') {
                 beginSequence();
@@ -70,11 +92,20 @@ void AnsiInterpreter::writeText(char byte) {
         state_ = State::Ended;
         return;
     default:
-        screen_.put(row_, column_, byte, pen_.look());
-        if (++column_ == screen_.width()) {
+        writeCharacters(std::string_view(&byte, 1));
+        return;
+    }
+}
+
+void AnsiInterpreter::writeCharacters(std::string_view characters) {
+    while (!characters.empty()) {
+        const std::size_t count = std::min(characters.size(), screen_.width() - column_);
+        screen_.put(row_, column_, characters.substr(0, count), look_);
+        characters.remove_prefix(count);
+        column_ += count;
+        if (column_ == screen_.width()) {
             moveTo(row_ + 1, 0);
         }
-        return;
     }
 }
 
@@ -146,6 +177,7 @@ void AnsiInterpreter::runSequence(char final) {
             for (std::size_t i = 0; i < parameterCount_; ++i) {
                 if (parameters_[i] == 33) {
                     pen_.setIceColours(final == 'h');
+                    look_ = screen_.lookId(pen_.look());
                 }
             }
         }
@@ -154,6 +186,7 @@ void AnsiInterpreter::runSequence(char final) {
     switch (final) {
     case 'm':
         pen_.applySgr(std::span<const std::uint32_t>(parameters_.data(), parameterCount_));
+        look_ = screen_.lookId(pen_.look());
         break;
     case 't':
         if (parameterCount_ == 4 && parameters_[0] <= 1 && parameters_[1] <= 255 &&
@@ -162,6 +195,7 @@ void AnsiInterpreter::runSequence(char final) {
                         AnsiColor::rgb(static_cast<std::uint8_t>(parameters_[1]),
                                        static_cast<std::uint8_t>(parameters_[2]),
                                        static_cast<std::uint8_t>(parameters_[3])));
+            look_ = screen_.lookId(pen_.look());
         }
         break;
     case 'A':
@@ -188,27 +222,27 @@ void AnsiInterpreter::runSequence(char final) {
         break;
     case 'J':
         if (parameter(0) == 0) {
-            screen_.blank(row_, column_, screen_.width(), pen_.blankLook());
+            screen_.blank(row_, column_, screen_.width(), blankLook());
             for (std::size_t row = row_ + 1; row < screen_.height(); ++row) {
-                screen_.blank(row, 0, screen_.width(), pen_.blankLook());
+                screen_.blank(row, 0, screen_.width(), blankLook());
             }
         } else if (parameter(0) == 1) {
             for (std::size_t row = 0; row < row_ && row < screen_.height(); ++row) {
-                screen_.blank(row, 0, screen_.width(), pen_.blankLook());
+                screen_.blank(row, 0, screen_.width(), blankLook());
             }
-            screen_.blank(row_, 0, column_ + 1, pen_.blankLook());
+            screen_.blank(row_, 0, column_ + 1, blankLook());
         } else if (parameter(0) == 2) {
-            screen_.blankAll(pen_.blankLook());
+            screen_.blankAll(blankLook());
             moveTo(0, 0);
         }
         break;
     case 'K':
         if (parameter(0) == 0) {
-            screen_.blank(row_, column_, screen_.width(), pen_.blankLook());
+            screen_.blank(row_, column_, screen_.width(), blankLook());
         } else if (parameter(0) == 1) {
-            screen_.blank(row_, 0, column_ + 1, pen_.blankLook());
+            screen_.blank(row_, 0, column_ + 1, blankLook());
         } else if (parameter(0) == 2) {
-            screen_.blank(row_, 0, screen_.width(), pen_.blankLook());
+            screen_.blank(row_, 0, screen_.width(), blankLook());
         }
         break;
     case 's':

@@ -62,12 +62,17 @@ private:
     static constexpr std::size_t kMostParameters = 32;
     static constexpr std::uint32_t kLargestParameter = 99'999;
 
+    // A byte of text: a character or one of the bytes that move the cursor or begin or end
+    // something.
     void writeText(char byte);
+    void writeCharacters(std::string_view characters);
     void beginSequence();
     // Reads one byte of a control sequence; false when the byte broke the sequence off.
     bool readSequence(char byte);
     void runSequence(char final);
     void moveTo(std::size_t row, std::size_t column);
+    // The look of cells an erase blanks, as the screen numbers it.
+    AnsiScreen::LookId blankLook();
     // The first parameter, with 0 or none meaning 1.
     std::uint32_t count() const;
     std::uint32_t parameter(std::size_t index) const {
@@ -76,6 +81,8 @@ private:
 
     AnsiScreen screen_;
     AnsiPen pen_;
+    // The pen's look as the screen numbers it.
+    AnsiScreen::LookId look_;
     State state_ = State::Text;
     std::size_t row_ = 0;
     std::size_t column_ = 0;

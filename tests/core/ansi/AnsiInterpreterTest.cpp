@@ -394,6 +394,39 @@ TEST(AnsiScreenLimitTest, TheDefaultLimitHoldsAHundredThousandRowsOfEighty) {
     EXPECT_TRUE(screen.wasCut());
 }
 
+TEST(AnsiScreenLookTest, CellsOfTheSameLookShareItsNumber) {
+    const AnsiScreen screen = interpretAnsi(ESC "31mAB" ESC "32mC" ESC "31mD" ESC "0mE");
+    const auto looks = screen.rowLooks(0);
+    EXPECT_EQ(looks[0], looks[1]);
+    EXPECT_EQ(looks[0], looks[3]);
+    EXPECT_NE(looks[0], looks[2]);
+    EXPECT_EQ(looks[4], AnsiScreen::kPlainLook);
+    EXPECT_EQ(looks[5], AnsiScreen::kPlainLook);
+    EXPECT_EQ(screen.lookCount(), 3U);
+    EXPECT_EQ(screen.look(looks[2]), (AnsiLook{P(2), P(0), false}));
+}
+
+TEST(AnsiScreenLookTest, LooksPastTheTableAreDrawnPlain) {
+    std::string text;
+    const std::size_t looks = AnsiScreen::kMostLooks + 1;
+    for (std::size_t i = 0; i < looks; ++i) {
+        text += ESC "48;2;" + std::to_string(i >> 16) + ";" + std::to_string(i >> 8 & 0xFF) + ";" +
+                std::to_string(i & 0xFF) + "mX";
+    }
+    text += ESC "48;2;0;0;1mY";
+    const AnsiScreen screen = interpretAnsi(text, {.width = 1000});
+    EXPECT_EQ(screen.lookCount(), AnsiScreen::kMostLooks);
+    // The table starts with the plain look, so the last two new ones found no room.
+    const std::size_t last = looks - 1;
+    EXPECT_EQ(screen.cell(last / 1000, last % 1000).look, kPlain);
+    EXPECT_EQ(screen.cell((last - 1) / 1000, (last - 1) % 1000).look, kPlain);
+    const std::size_t lastWithRoom = last - 2;
+    EXPECT_EQ(screen.cell(lastWithRoom / 1000, lastWithRoom % 1000).look.background,
+              AnsiColor::rgb(0x0F, 0xFF, 0xFE));
+    // A look the table has is still found.
+    EXPECT_EQ(screen.cell(looks / 1000, looks % 1000).look.background, AnsiColor::rgb(0, 0, 1));
+}
+
 // Every place a text can be cut in two, sequences too, gives the screen of the whole text.
 TEST(AnsiInterpreterPiecesTest, TextInPiecesGivesTheSameScreen) {
     const std::string text =
