@@ -99,10 +99,10 @@ void AnsiInterpreter::writeText(char byte) {
 
 void AnsiInterpreter::writeCharacters(std::string_view characters) {
     while (!characters.empty()) {
-        const std::size_t count = std::min(characters.size(), screen_.width() - column_);
-        screen_.put(row_, column_, characters.substr(0, count), look_);
-        characters.remove_prefix(count);
-        column_ += count;
+        const std::size_t inRow = std::min(characters.size(), screen_.width() - column_);
+        screen_.put(row_, column_, characters.substr(0, inRow), look_);
+        characters.remove_prefix(inRow);
+        column_ += inRow;
         if (column_ == screen_.width()) {
             moveTo(row_ + 1, 0);
         }

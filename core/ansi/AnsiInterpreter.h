@@ -7,12 +7,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <utility>
 
 namespace vellumo {
 
 inline constexpr std::size_t kDefaultAnsiWidth = 80;
 inline constexpr std::size_t kWidestAnsi = 1000;
-// The most cells a screen holds (13 bytes each): 100 000 rows of 80 columns. Art far longer
+// The most cells a screen holds (five bytes each): 100 000 rows of 80 columns. Art far longer
 // than any drawn by hand is cut there rather than exhaust memory.
 inline constexpr std::size_t kMostAnsiCells = 8'000'000;
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/ansi/AnsiColor.h"
-#include "core/ansi/AnsiScreen.h"
+#include "core/ansi/AnsiLook.h"
 
 #include <cstdint>
 #include <span>

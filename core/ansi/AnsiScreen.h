@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ansi/AnsiColor.h"
+#include "core/ansi/AnsiLook.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -12,17 +12,6 @@
 #include <vector>
 
 namespace vellumo {
-
-// How one cell is drawn, with bold, inverse, conceal and iCE colours already applied: the
-// renderer paints the background and draws the character in the foreground colour. `blink` is
-// kept for cells that asked to blink while iCE colours were off; it is drawn steady.
-struct AnsiLook {
-    AnsiColor foreground = kDefaultAnsiForeground;
-    AnsiColor background = kDefaultAnsiBackground;
-    bool blink = false;
-
-    friend bool operator==(const AnsiLook&, const AnsiLook&) = default;
-};
 
 struct AnsiCell {
     // The byte as the art holds it; a charset's decoder tells which character it is.
@@ -56,6 +45,7 @@ public:
     // True when the art went on below mostRows() and that part was left out.
     bool wasCut() const { return wasCut_; }
 
+    // A row's cells, for row < height().
     std::string_view rowBytes(std::size_t row) const {
         const Block& block = blocks_[row / kRowsPerBlock];
         return std::string_view(block.bytes).substr(row % kRowsPerBlock * width_, width_);
