@@ -3,7 +3,7 @@
 # rewrites the same files. Inputs the fuzzers find worth keeping may be added beside them.
 set -euo pipefail
 cd "$(dirname "$0")/corpus"
-mkdir -p document_fuzzer decoder_fuzzer profile_fuzzer text_encoding_fuzzer sauce_fuzzer
+mkdir -p document_fuzzer decoder_fuzzer profile_fuzzer text_encoding_fuzzer sauce_fuzzer ansi_fuzzer
 
 seed() { printf "$2" >"$1"; }
 
@@ -61,3 +61,16 @@ seed profile_fuzzer/odd-lines '\357\273\277=x\n[Size\nWidth\n[]\n=1\n[Charset]\n
 # A lone CR belongs to its line; the last byte (a blank) picks "Charset"/"Index" for the write.
 seed profile_fuzzer/lone-cr-in-value '[Charset]\nIndex=1\r2\r\n[Size]\nWidth=3\n '
 : >profile_fuzzer/empty
+
+# ANSI art: the first byte picks the width (0 = 1 column, 6 = 80, 8 = 1000, 9 = none, so 80) and
+# with its top bit iCE colours.
+seed ansi_fuzzer/colours '\006\033[0;1;33;44m\333\333\033[5;7m\334\033[22;25;27;39;49m\337\033[90;107mX\033[8mY\033[28m\r\n'
+seed ansi_fuzzer/extended-colours '\006\033[38;5;196;48;5;21mA\033[38;2;1;2;3;48;2;250;251;252mB\033[1;10;20;30t\033[0;0;0;170tC\033[38;7mD'
+seed ansi_fuzzer/cursor '\006AB\033[5AC\033[3BD\033[99CE\033[9DF\033[4GG\033[2dH\033[2;3HI\033[;5fJ\033[sK\033[10;1H\033[uL'
+seed ansi_fuzzer/erase '\006ABCD\r\nEFGH\r\nIJ\033[2;2H\033[1J\033[K\033[1K\033[2K\033[0J\033[44m\033[2JM'
+seed ansi_fuzzer/ice '\206\033[5;44mA\033[?33lB\033[?33hC\033[?25l\033[25mD'
+seed ansi_fuzzer/wrap-and-tabs '\000AB\tC\r\nD\001\000\003\177'
+seed ansi_fuzzer/wide '\010\t\t\t\033[999C\033[31mX\033[1000GY'
+seed ansi_fuzzer/malformed '\211\033[31\333\033[38:5:1m\033[?31m\033[1 q\033[ 2C\033[99999999999999999999;4294967297H\033c\033\033[mA\033[31;4'
+seed ansi_fuzzer/end-of-file '\006art\033[31\032\033[2Jafter'
+seed ansi_fuzzer/many-rows '\001\033[99999BX\033[HY\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\nZ'

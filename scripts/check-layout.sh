@@ -17,6 +17,7 @@ declare -A allowed=(
     [core/desktop]="core/files"
     [core/window]=""
     [core/options]="core/charsets"
+    [core/ansi]="core/charsets"
     [png]="core"
     [render]="core png"
     [gui]="core png render"

@@ -1,0 +1,99 @@
+// Times the ANSI interpreter on generated art of the kind BBS art packs hold: 80-column rows of
+// shaded blocks and letters whose colours change every few cells (SGR with bold, blink and
+// backgrounds), cursor steps over empty stretches, CR LF row ends, and now and then 256-colour
+// and 24-bit colours. Prints MB/s of ANSI into cells, best of a few rounds, by the clock and by
+// the processor time the process was given (the two part when other work shares the machine).
+//
+//   vellumo-bench-ansi [ROWS]        (default 60 000 rows, about 15 MB)
+#include "core/ansi/AnsiInterpreter.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <time.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double processorSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+std::string generateArt(std::size_t rows) {
+    static const char kShades[] = "\xB0\xB1\xB2\xDB\xDC\xDF\xDD\xDE";
+    std::mt19937 random(15);
+    const auto pick = [&](unsigned n) { return static_cast<unsigned>(random() % n); };
+    std::string art = "\x1B[0m\x1B[2J";
+    char sequence[48];
+    for (std::size_t row = 0; row < rows; ++row) {
+        // A full row wraps by itself, as art drawn for the DOS console relies on; every
+        // eighth row stops a column short and ends with CR LF instead.
+        const unsigned rowWidth = row % 8 == 7 ? 79 : 80;
+        for (unsigned column = 0; column < rowWidth;) {
+            const unsigned kind = pick(20);
+            if (kind < 12) {
+                std::snprintf(sequence, sizeof sequence, "\x1B[%u;%u;%um", pick(2) * 5,
+                              30 + pick(8), 40 + pick(8));
+            } else if (kind < 14) {
+                std::snprintf(sequence, sizeof sequence, "\x1B[%u;%um", pick(2), 30 + pick(8));
+            } else if (kind < 15) {
+                std::snprintf(sequence, sizeof sequence, "\x1B[38;5;%u;48;5;%um", pick(256),
+                              pick(256));
+            } else if (kind < 16) {
+                std::snprintf(sequence, sizeof sequence, "\x1B[1;%u;%u;%ut", pick(256), pick(256),
+                              pick(256));
+            } else if (kind < 17 && column < 70) {
+                const unsigned step = 1 + pick(8);
+                std::snprintf(sequence, sizeof sequence, "\x1B[%uC", step);
+                column += step;
+            } else {
+                sequence[0] = '\0';
+            }
+            art += sequence;
+            const unsigned run = std::min(1 + pick(6), rowWidth - column);
+            for (unsigned i = 0; i < run; ++i) {
+                art.push_back(pick(4) == 0 ? static_cast<char>('A' + pick(26)) : kShades[pick(8)]);
+            }
+            column += run;
+        }
+        art += rowWidth < 80 ? "\x1B[0m\r\n" : "\x1B[0m";
+    }
+    return art;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::size_t rows = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 60'000;
+    const std::string art = generateArt(rows);
+    const double megabytes = static_cast<double>(art.size()) / 1e6;
+    std::printf("ANSI art: %.1f MB, %zu rows of 80 columns\n", megabytes, rows);
+
+    double best = 1e300;
+    double bestProcessor = 1e300;
+    std::size_t height = 0;
+    for (int round = 0; round < 5; ++round) {
+        const auto start = Clock::now();
+        const double processorStart = processorSeconds();
+        const vellumo::AnsiScreen screen = vellumo::interpretAnsi(art);
+        bestProcessor = std::min(bestProcessor, processorSeconds() - processorStart);
+        best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
+        height = screen.height();
+        if (screen.wasCut()) {
+            std::printf("(cut at %zu rows)\n", screen.mostRows());
+        }
+    }
+    const double cells = static_cast<double>(height) * 80;
+    std::printf("interpretAnsi, %zu rows:\n", height);
+    std::printf("  by the clock     %7.1f ms  %5.0f MB/s  %5.1f million cells/s\n", best * 1e3,
+                megabytes / best, cells / best / 1e6);
+    std::printf("  processor time   %7.1f ms  %5.0f MB/s  %5.1f million cells/s\n",
+                bestProcessor * 1e3, megabytes / bestProcessor, cells / bestProcessor / 1e6);
+    return 0;
+}

@@ -1,0 +1,266 @@
+#include "core/ansi/AnsiInterpreter.h"
+
+#include "core/charsets/TabStops.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace vellumo {
+
+namespace {
+
+constexpr char kEscape = '\x1B';
+constexpr char kEndOfFile = '\x1A';
+
+// Every byte but the five that the text acts on is a character, control bytes too.
+bool isCharacter(char byte) {
+    return static_cast<unsigned char>(byte) >= 0x20 ||
+           (byte != '\r' && byte != '\n' && byte != '\t' && byte != kEscape && byte != kEndOfFile);
+}
+
+std::size_t rowsFor(const AnsiOptions& options) {
+    return std::max<std::size_t>(options.mostCells / ansiWidth(options.width), 1);
+}
+
+} // namespace
+
+AnsiInterpreter::AnsiInterpreter(const AnsiOptions& options)
+    : screen_(ansiWidth(options.width), rowsFor(options)), pen_(options.iceColours),
+      look_(screen_.lookId(pen_.look())) {}
+
+AnsiScreen::LookId AnsiInterpreter::blankLook() {
+    return screen_.lookId(pen_.blankLook());
+}
+
+void AnsiInterpreter::feed(std::string_view text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char byte = text[i];
+        switch (state_) {
+        case State::Text: {
+            // Most of a text is characters: they go in as runs.
+            std::size_t end = i;
+            while (end < text.size() && isCharacter(text[end])) {
+                ++end;
+            }
+            if (end > i) {
+                writeCharacters(text.substr(i, end - i));
+                i = end - 1;
+            } else {
+                writeText(byte);
+            }
+            break;
+        }
+        case State::Escape:
+            if (byte == '[') {
+                beginSequence();
+            } else if (byte == kEscape) {
+                // A doubled escape: the second one may still begin a sequence.
+            } else if (byte >= 0x40 && byte <= 0x7E) {
+                state_ = State::Text; // a two-byte escape, which art has no use for
+            } else {
+                state_ = State::Text;
+                writeText(byte);
+            }
+            break;
+        case State::Sequence:
+            if (!readSequence(byte)) {
+                state_ = State::Text;
+                writeText(byte);
+            }
+            break;
+        case State::Ended:
+            return;
+        }
+    }
+}
+
+void AnsiInterpreter::writeText(char byte) {
+    switch (byte) {
+    case '\r':
+        column_ = 0;
+        return;
+    case '\n':
+        moveTo(row_ + 1, 0);
+        return;
+    case '\t':
+        column_ = std::min<std::size_t>(tabStopAfter(column_), screen_.width() - 1);
+        return;
+    case kEscape:
+        state_ = State::Escape;
+        return;
+    case kEndOfFile:
+        state_ = State::Ended;
+        return;
+    default:
+        writeCharacters(std::string_view(&byte, 1));
+        return;
+    }
+}
+
+void AnsiInterpreter::writeCharacters(std::string_view characters) {
+    while (!characters.empty()) {
+        const std::size_t inRow = std::min(characters.size(), screen_.width() - column_);
+        screen_.put(row_, column_, characters.substr(0, inRow), look_);
+        characters.remove_prefix(inRow);
+        column_ += inRow;
+        if (column_ == screen_.width()) {
+            moveTo(row_ + 1, 0);
+        }
+    }
+}
+
+void AnsiInterpreter::moveTo(std::size_t row, std::size_t column) {
+    // One row past the last that may hold cells, where writing is dropped and marks the cut.
+    row_ = std::min(row, screen_.mostRows());
+    column_ = std::min(column, screen_.width() - 1);
+}
+
+void AnsiInterpreter::beginSequence() {
+    state_ = State::Sequence;
+    parameters_[0] = 0;
+    parameterCount_ = 0;
+    privateMarker_ = 0;
+    hasIntermediates_ = false;
+    malformed_ = false;
+}
+
+bool AnsiInterpreter::readSequence(char byte) {
+    const auto code = static_cast<unsigned char>(byte);
+    if (code >= 0x40 && code <= 0x7E) {
+        state_ = State::Text;
+        if (!malformed_ && !hasIntermediates_) {
+            runSequence(byte);
+        }
+        return true;
+    }
+    if (code >= 0x20 && code <= 0x2F) {
+        hasIntermediates_ = true;
+        return true;
+    }
+    if (code < 0x30 || code > 0x3F) {
+        return false;
+    }
+    if (hasIntermediates_) {
+        malformed_ = true; // parameters after intermediates
+        return true;
+    }
+    if (parameterCount_ == 0) {
+        parameterCount_ = 1;
+        parameters_[0] = 0;
+        if (code >= 0x3C) {
+            privateMarker_ = byte;
+            return true;
+        }
+    }
+    if (byte >= '0' && byte <= '9') {
+        std::uint32_t& value = parameters_[parameterCount_ - 1];
+        value = std::min(value * 10 + static_cast<std::uint32_t>(byte - '0'), kLargestParameter);
+    } else if (byte == ';') {
+        if (parameterCount_ < kMostParameters) {
+            parameters_[parameterCount_++] = 0;
+        } else {
+            malformed_ = true; // more parameters than any sequence here takes
+        }
+    } else {
+        malformed_ = true; // sub-parameters (':') or a marker in the middle
+    }
+    return true;
+}
+
+std::uint32_t AnsiInterpreter::count() const {
+    return std::max<std::uint32_t>(parameter(0), 1);
+}
+
+void AnsiInterpreter::runSequence(char final) {
+    if (privateMarker_ != 0) {
+        if (privateMarker_ == '?' && (final == 'h' || final == 'l')) {
+            for (std::size_t i = 0; i < parameterCount_; ++i) {
+                if (parameters_[i] == 33) {
+                    pen_.setIceColours(final == 'h');
+                    look_ = screen_.lookId(pen_.look());
+                }
+            }
+        }
+        return;
+    }
+    switch (final) {
+    case 'm':
+        pen_.applySgr(std::span<const std::uint32_t>(parameters_.data(), parameterCount_));
+        look_ = screen_.lookId(pen_.look());
+        break;
+    case 't':
+        if (parameterCount_ == 4 && parameters_[0] <= 1 && parameters_[1] <= 255 &&
+            parameters_[2] <= 255 && parameters_[3] <= 255) {
+            pen_.setRgb(parameters_[0] == 1,
+                        AnsiColor::rgb(static_cast<std::uint8_t>(parameters_[1]),
+                                       static_cast<std::uint8_t>(parameters_[2]),
+                                       static_cast<std::uint8_t>(parameters_[3])));
+            look_ = screen_.lookId(pen_.look());
+        }
+        break;
+    case 'A':
+        moveTo(row_ - std::min<std::size_t>(row_, count()), column_);
+        break;
+    case 'B':
+        moveTo(row_ + count(), column_);
+        break;
+    case 'C':
+        moveTo(row_, column_ + count());
+        break;
+    case 'D':
+        moveTo(row_, column_ - std::min<std::size_t>(column_, count()));
+        break;
+    case 'G':
+        moveTo(row_, count() - 1);
+        break;
+    case 'd':
+        moveTo(count() - 1, column_);
+        break;
+    case 'H':
+    case 'f':
+        moveTo(count() - 1, std::max<std::uint32_t>(parameter(1), 1) - 1);
+        break;
+    case 'J':
+        if (parameter(0) == 0) {
+            screen_.blank(row_, column_, screen_.width(), blankLook());
+            for (std::size_t row = row_ + 1; row < screen_.height(); ++row) {
+                screen_.blank(row, 0, screen_.width(), blankLook());
+            }
+        } else if (parameter(0) == 1) {
+            for (std::size_t row = 0; row < row_ && row < screen_.height(); ++row) {
+                screen_.blank(row, 0, screen_.width(), blankLook());
+            }
+            screen_.blank(row_, 0, column_ + 1, blankLook());
+        } else if (parameter(0) == 2) {
+            screen_.blankAll(blankLook());
+            moveTo(0, 0);
+        }
+        break;
+    case 'K':
+        if (parameter(0) == 0) {
+            screen_.blank(row_, column_, screen_.width(), blankLook());
+        } else if (parameter(0) == 1) {
+            screen_.blank(row_, 0, column_ + 1, blankLook());
+        } else if (parameter(0) == 2) {
+            screen_.blank(row_, 0, screen_.width(), blankLook());
+        }
+        break;
+    case 's':
+        savedRow_ = row_;
+        savedColumn_ = column_;
+        break;
+    case 'u':
+        moveTo(savedRow_, savedColumn_);
+        break;
+    default:
+        break;
+    }
+}
+
+AnsiScreen interpretAnsi(std::string_view text, const AnsiOptions& options) {
+    AnsiInterpreter interpreter(options);
+    interpreter.feed(text);
+    return interpreter.takeScreen();
+}
+
+} // namespace vellumo

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "core/ansi/AnsiPen.h"
+#include "core/ansi/AnsiScreen.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <utility>
+
+namespace vellumo {
+
+inline constexpr std::size_t kDefaultAnsiWidth = 80;
+inline constexpr std::size_t kWidestAnsi = 1000;
+// The most cells a screen holds (five bytes each): 100 000 rows of 80 columns. Art far longer
+// than any drawn by hand is cut there rather than exhaust memory.
+inline constexpr std::size_t kMostAnsiCells = 8'000'000;
+
+// The width art is drawn at: a width from the art's SAUCE record when it is 1 to 1000,
+// otherwise (0 for none) 80 columns.
+constexpr std::size_t ansiWidth(std::uint64_t sauceWidth) {
+    return sauceWidth >= 1 && sauceWidth <= kWidestAnsi ? static_cast<std::size_t>(sauceWidth)
+                                                        : kDefaultAnsiWidth;
+}
+
+struct AnsiOptions {
+    // Columns; a width outside 1-1000 is taken as 80 (see ansiWidth).
+    std::size_t width = kDefaultAnsiWidth;
+    // Blink means a bright background (SAUCE flag bit 0); CSI ?33h and ?33l switch it too.
+    bool iceColours = false;
+    // Rows stop at mostCells / width (at least one).
+    std::size_t mostCells = kMostAnsiCells;
+};
+
+// Turns the text of ANSI art into a screen of cells. The text is everything before the SAUCE
+// record; a byte 0x1A (the DOS end of file) ends it too, and what follows is not looked at.
+//
+// CR returns to column 0, LF goes to column 0 of the next row, TAB to the next multiple of 8
+// (at most the last column); writing the last column of a row goes on at the start of the next,
+// as the DOS console did. Other bytes, control bytes too, are characters. ECMA-48 control
+// sequences set colours (SGR and the 24-bit "t"), move the cursor (A B C D G H f d), erase
+// (J, K), save and restore the cursor (s u), and switch iCE colours (?33h, ?33l); any other
+// sequence is read to its end and does nothing. A sequence broken off by a byte that cannot be
+// part of it does nothing either, and that byte is read as if the sequence had not begun.
+//
+// The text may be given in pieces, split anywhere.
+class AnsiInterpreter {
+public:
+    explicit AnsiInterpreter(const AnsiOptions& options = {});
+
+    void feed(std::string_view text);
+
+    // True once 0x1A was read: further text is ignored.
+    bool ended() const { return state_ == State::Ended; }
+
+    const AnsiScreen& screen() const { return screen_; }
+    AnsiScreen takeScreen() { return std::move(screen_); }
+
+private:
+    enum class State : std::uint8_t { Text, Escape, Sequence, Ended };
+
+    static constexpr std::size_t kMostParameters = 32;
+    static constexpr std::uint32_t kLargestParameter = 99'999;
+
+    // A byte of text: a character or one of the bytes that move the cursor or begin or end
+    // something.
+    void writeText(char byte);
+    void writeCharacters(std::string_view characters);
+    void beginSequence();
+    // Reads one byte of a control sequence; false when the byte broke the sequence off.
+    bool readSequence(char byte);
+    void runSequence(char final);
+    void moveTo(std::size_t row, std::size_t column);
+    // The look of cells an erase blanks, as the screen numbers it.
+    AnsiScreen::LookId blankLook();
+    // The first parameter, with 0 or none meaning 1.
+    std::uint32_t count() const;
+    std::uint32_t parameter(std::size_t index) const {
+        return index < parameterCount_ ? parameters_[index] : 0;
+    }
+
+    AnsiScreen screen_;
+    AnsiPen pen_;
+    // The pen's look as the screen numbers it.
+    AnsiScreen::LookId look_;
+    State state_ = State::Text;
+    std::size_t row_ = 0;
+    std::size_t column_ = 0;
+    std::size_t savedRow_ = 0;
+    std::size_t savedColumn_ = 0;
+
+    // The control sequence being read.
+    std::array<std::uint32_t, kMostParameters> parameters_{};
+    std::size_t parameterCount_ = 0;
+    char privateMarker_ = 0;
+    bool hasIntermediates_ = false;
+    bool malformed_ = false;
+};
+
+// The screen of a whole text.
+AnsiScreen interpretAnsi(std::string_view text, const AnsiOptions& options = {});
+
+} // namespace vellumo

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "core/ansi/AnsiColor.h"
+
+namespace vellumo {
+
+// How one cell is drawn, with bold, inverse, conceal and iCE colours already applied: the
+// renderer paints the background and draws the character in the foreground colour. `blink` is
+// kept for cells that asked to blink while iCE colours were off; it is drawn steady.
+struct AnsiLook {
+    AnsiColor foreground = kDefaultAnsiForeground;
+    AnsiColor background = kDefaultAnsiBackground;
+    bool blink = false;
+
+    friend bool operator==(const AnsiLook&, const AnsiLook&) = default;
+};
+
+} // namespace vellumo
