@@ -845,49 +845,51 @@ void TfmMainTest::sauceRecordShowsInTheStatusBarToolTip() {
     auto started = makeWindow(folder, dated);
     QCOMPARE(started->statusText(), kInitialStatus);
     QVERIFY(started->StatusBar->toolTip().endsWith(u"\nDate: 2024-02-29"_s));
-    void TfmMainTest::windowIconHasEverySize() {
-        QtTempFolder folder;
-        auto window = makeWindow(folder);
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        QTRY_VERIFY(!window->windowIcon().isNull());
-        QList<QSize> sizes = window->windowIcon().availableSizes();
-        std::sort(sizes.begin(), sizes.end(),
-                  [](const QSize& a, const QSize& b) { return a.width() < b.width(); });
-        QCOMPARE(sizes, (QList<QSize>{{16, 16}, {32, 32}, {48, 48}, {256, 256}}));
-    }
+}
 
-    void TfmMainTest::menuIcons_data() {
-        QTest::addColumn<QString>("entry");
-        QTest::addColumn<bool>("hasIcon");
-        for (const char* name :
-             {"mnuOpen", "mnuShellExt", "mnuExit", "mnuFontColor", "mnuBGColor", "mnuVellumo"}) {
-            QTest::newRow(name) << QString::fromLatin1(name) << true;
-        }
-        for (const char* name : {"nmuFontSize", "mnuOEM", "mnuRUSSIAN"}) {
-            QTest::newRow(name) << QString::fromLatin1(name) << false;
-        }
-    }
+void TfmMainTest::windowIconHasEverySize() {
+    QtTempFolder folder;
+    auto window = makeWindow(folder);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QTRY_VERIFY(!window->windowIcon().isNull());
+    QList<QSize> sizes = window->windowIcon().availableSizes();
+    std::sort(sizes.begin(), sizes.end(),
+              [](const QSize& a, const QSize& b) { return a.width() < b.width(); });
+    QCOMPARE(sizes, (QList<QSize>{{16, 16}, {32, 32}, {48, 48}, {256, 256}}));
+}
 
-    void TfmMainTest::menuIcons() {
-        QFETCH(QString, entry);
-        QFETCH(bool, hasIcon);
-        QtTempFolder folder;
-        auto window = makeWindow(folder);
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        // The pictures come once the window is on the screen, the window's own last.
-        QTRY_VERIFY(!window->windowIcon().isNull());
-        auto* action = window->findChild<QAction*>(entry);
-        QVERIFY(action);
-        QCOMPARE(!action->icon().isNull(), hasIcon);
-        if (hasIcon) {
-            const QImage picture = action->icon().pixmap(QSize(16, 16)).toImage();
-            QCOMPARE(picture.size(), QSize(16, 16));
-            // The bitmap's key color, that of its bottom-left pixel, is see-through.
-            QCOMPARE(qAlpha(picture.pixel(0, 15)), 0);
-        }
+void TfmMainTest::menuIcons_data() {
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<bool>("hasIcon");
+    for (const char* name :
+         {"mnuOpen", "mnuShellExt", "mnuExit", "mnuFontColor", "mnuBGColor", "mnuVellumo"}) {
+        QTest::newRow(name) << QString::fromLatin1(name) << true;
     }
+    for (const char* name : {"nmuFontSize", "mnuOEM", "mnuRUSSIAN"}) {
+        QTest::newRow(name) << QString::fromLatin1(name) << false;
+    }
+}
 
-    QTEST_MAIN(TfmMainTest)
+void TfmMainTest::menuIcons() {
+    QFETCH(QString, entry);
+    QFETCH(bool, hasIcon);
+    QtTempFolder folder;
+    auto window = makeWindow(folder);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    // The pictures come once the window is on the screen, the window's own last.
+    QTRY_VERIFY(!window->windowIcon().isNull());
+    auto* action = window->findChild<QAction*>(entry);
+    QVERIFY(action);
+    QCOMPARE(!action->icon().isNull(), hasIcon);
+    if (hasIcon) {
+        const QImage picture = action->icon().pixmap(QSize(16, 16)).toImage();
+        QCOMPARE(picture.size(), QSize(16, 16));
+        // The bitmap's key color, that of its bottom-left pixel, is see-through.
+        QCOMPARE(qAlpha(picture.pixel(0, 15)), 0);
+    }
+}
+
+QTEST_MAIN(TfmMainTest)
 #include "TfmMainTest.moc"
