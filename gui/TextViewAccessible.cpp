@@ -92,6 +92,15 @@ TextPosition TextViewAccessible::positionOf(int offset) const {
     return offsets().positionOf(static_cast<std::uint64_t>(std::max(offset, 0)));
 }
 
+TextPosition TextViewAccessible::caretStopOf(int offset) const {
+    TextPosition place = positionOf(offset);
+    if (!view()->textLines().empty()) {
+        LineColumns columns(view()->decoder(), view()->textLines().line(place.line));
+        place.index = static_cast<std::size_t>(columns.stopAtOrBefore(place.index).byte);
+    }
+    return place;
+}
+
 void* TextViewAccessible::interface_cast(QAccessible::InterfaceType type) {
     if (type == QAccessible::TextInterface) {
         return static_cast<QAccessibleTextInterface*>(this);
@@ -149,7 +158,7 @@ void TextViewAccessible::setSelection(int selectionIndex, int startOffset, int e
     if (selectionIndex != 0) {
         return;
     }
-    tryTo([&] { view()->select(positionOf(startOffset), positionOf(endOffset)); });
+    tryTo([&] { view()->select(caretStopOf(startOffset), caretStopOf(endOffset)); });
 }
 
 int TextViewAccessible::cursorPosition() const {
@@ -158,7 +167,7 @@ int TextViewAccessible::cursorPosition() const {
 
 void TextViewAccessible::setCursorPosition(int position) {
     tryTo([&] {
-        const TextPosition place = positionOf(position);
+        const TextPosition place = caretStopOf(position);
         view()->select(place, place);
     });
 }

@@ -23,7 +23,8 @@ class TextView;
 // reader looks for in its children.
 //
 // Only what is asked for is decoded (see TextOffsets): learnt offsets are kept until the text
-// or its charset changes. Events: a text update when a file loads or the charset switches,
+// or its charset changes. Qt counts offsets in int, so a text of more than 2^31 - 1 code units
+// is seen up to there. Events: a text update when a file loads or the charset switches,
 // carrying at most kAnnouncedLength code units of the new text (the whole of any ordinary file);
 // a caret event whenever the caret moves and a selection event whenever the selection changes.
 class TextViewAccessible final : public QAccessibleWidget, public QAccessibleTextInterface {
@@ -75,6 +76,9 @@ private:
     TextOffsets& offsets() const;
     int offsetOf(TextPosition position) const;
     TextPosition positionOf(int offset) const;
+    // Where the caret goes for an offset: the caret stop at or before it, so that it never
+    // stands between a character and the marks on it.
+    TextPosition caretStopOf(int offset) const;
     // The stretch of text of one boundary type that holds `offset`; empty past the text.
     Range rangeAt(int offset, QAccessible::TextBoundaryType type) const;
     // The grapheme or word that holds `offset`, found in the text around it.

@@ -1,3 +1,5 @@
+#include "gui/TextViewAccessible.h"
+
 #include "gui/TextView.h"
 
 #include <QAccessible>
@@ -14,6 +16,7 @@ using vellumo::CharsetCode;
 using vellumo::Document;
 using vellumo::TextPosition;
 using vellumo::TextView;
+using vellumo::TextViewAccessible;
 
 Q_DECLARE_METATYPE(QAccessible::TextBoundaryType)
 Q_DECLARE_METATYPE(TextPosition)
@@ -23,6 +26,7 @@ namespace {
 constexpr CharsetCode kDos = 255;
 constexpr CharsetCode kShiftJis = 128;
 constexpr CharsetCode kCyrillic = 204;
+constexpr CharsetCode kThai = 222;
 
 Document documentOf(const QByteArray& bytes) {
     return Document::fromBytes(bytes.toStdString());
@@ -141,6 +145,18 @@ private slots:
         QCOMPARE(read.text->selectionCount(), 0);
     }
 
+    void theCaretNeverStandsOnAMark() {
+        // KO KAI with MAI HAN-AKAT on it, then a letter: three characters, two caret stops.
+        ReadView read("\xA1\xD1x", kThai);
+        QCOMPARE(read.text->characterCount(), 3);
+        read.text->setCursorPosition(1);
+        QCOMPARE(read.view.caret(), (TextPosition{0, 0}));
+        QCOMPARE(read.text->cursorPosition(), 0);
+        read.text->setSelection(0, 2, 1);
+        QCOMPARE(read.view.selection().start, (TextPosition{0, 0}));
+        QCOMPARE(read.view.selection().end, (TextPosition{0, 2}));
+    }
+
     void keysMoveTheCaretAssistiveTechnologySees() {
         ReadView read("ab\r\ncd");
         QTest::keyClick(&read.view, Qt::Key_Down);
@@ -256,6 +272,17 @@ private slots:
         QAccessibleTextUpdateEvent loaded(&read.view, 0, u"old"_s, u"new\ntext"_s);
         loaded.setCursorPosition(0);
         QVERIFY(QTestAccessibility::containsEvent(&loaded));
+    }
+
+    void loadingALargeFileTellsItsStart() {
+        ReadView read("old");
+        QTestAccessibility::clearEvents();
+        const int length = TextViewAccessible::kAnnouncedLength;
+        read.view.setDocument(documentOf(QByteArray(length, 'a') + "\r\nmore"));
+        QAccessibleTextUpdateEvent loaded(&read.view, 0, u"old"_s, QString(length, u'a'));
+        loaded.setCursorPosition(0);
+        QVERIFY(QTestAccessibility::containsEvent(&loaded));
+        QCOMPARE(read.text->characterCount(), length + 5);
     }
 
     void switchingTheCharsetTellsTheNewText() {
