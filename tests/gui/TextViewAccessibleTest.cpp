@@ -28,6 +28,13 @@ constexpr CharsetCode kShiftJis = 128;
 constexpr CharsetCode kCyrillic = 204;
 constexpr CharsetCode kThai = 222;
 
+// QTestAccessibility keeps a copy of every event it is sent, and clearEvents() drops them
+// without deleting them.
+void forgetEvents() {
+    qDeleteAll(QTestAccessibility::events());
+    QTestAccessibility::clearEvents();
+}
+
 Document documentOf(const QByteArray& bytes) {
     return Document::fromBytes(bytes.toStdString());
 }
@@ -63,7 +70,8 @@ private slots:
         accessibility->setActive(true);
         QVERIFY(QAccessible::isActive());
     }
-    void init() { QTestAccessibility::clearEvents(); }
+    void init() { forgetEvents(); }
+    void cleanup() { forgetEvents(); }
 
     void isAReadOnlyTextWithACaret() {
         ReadView read("one\r\ntwo\r\n");
@@ -267,7 +275,7 @@ private slots:
 
     void loadingAFileTellsTheNewText() {
         ReadView read("old");
-        QTestAccessibility::clearEvents();
+        forgetEvents();
         read.view.setDocument(documentOf("new\r\ntext"));
         QAccessibleTextUpdateEvent loaded(&read.view, 0, u"old"_s, u"new\ntext"_s);
         loaded.setCursorPosition(0);
@@ -276,7 +284,7 @@ private slots:
 
     void loadingALargeFileTellsItsStart() {
         ReadView read("old");
-        QTestAccessibility::clearEvents();
+        forgetEvents();
         const int length = TextViewAccessible::kAnnouncedLength;
         read.view.setDocument(documentOf(QByteArray(length, 'a') + "\r\nmore"));
         QAccessibleTextUpdateEvent loaded(&read.view, 0, u"old"_s, QString(length, u'a'));
@@ -287,7 +295,7 @@ private slots:
 
     void switchingTheCharsetTellsTheNewText() {
         ReadView read("\x82\xA0");
-        QTestAccessibility::clearEvents();
+        forgetEvents();
         read.view.setCharset(kShiftJis);
         QAccessibleTextUpdateEvent switched(&read.view, 0, u"éá"_s, u"あ"_s);
         switched.setCursorPosition(0);
@@ -296,18 +304,18 @@ private slots:
 
     void caretAndSelectionMovesAreTold() {
         ReadView read("abc");
-        QTestAccessibility::clearEvents();
+        forgetEvents();
         QTest::keyClick(&read.view, Qt::Key_Right);
         QAccessibleTextCursorEvent moved(&read.view, 1);
         QVERIFY(QTestAccessibility::containsEvent(&moved));
 
-        QTestAccessibility::clearEvents();
+        forgetEvents();
         QTest::keyClick(&read.view, Qt::Key_Right, Qt::ShiftModifier);
         QAccessibleTextSelectionEvent selected(&read.view, 1, 2);
         selected.setCursorPosition(2);
         QVERIFY(QTestAccessibility::containsEvent(&selected));
 
-        QTestAccessibility::clearEvents();
+        forgetEvents();
         QTest::keyClick(&read.view, Qt::Key_Home);
         QAccessibleTextSelectionEvent dropped(&read.view, -1, -1);
         dropped.setCursorPosition(0);
