@@ -2,6 +2,7 @@
 
 #include "core/charsets/UnicodeDecoder.h"
 #include "gui/ErrorReport.h"
+#include "gui/TextViewAccessible.h"
 #include "render/ArtFont.h"
 #include "render/ColorConversion.h"
 
@@ -55,6 +56,7 @@ TextView::TextView(QWidget* parent) : QFrame(parent), decoder_(makeLineDecoder(c
     setFocusPolicy(Qt::ClickFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setCursor(Qt::IBeamCursor);
+    installTextViewAccessibility();
 }
 
 TextView::~TextView() = default;
@@ -72,6 +74,7 @@ void TextView::setDocument(Document document) {
     leftColumn_ = 0;
     caret_.reset();
     update();
+    emit textChanged();
 }
 
 void TextView::setCharset(CharsetCode code) try {
@@ -85,6 +88,7 @@ void TextView::setCharset(CharsetCode code) try {
     decoder_ = std::move(decoder);
     caret_.settleOnCharacterStart();
     update();
+    emit textChanged();
 } catch (...) {
     reportFailure();
 }
@@ -251,6 +255,7 @@ TextPosition TextView::positionAt(const QPoint& point) const {
 void TextView::caretMoved() {
     ensureCaretVisible();
     update();
+    emit caretChanged();
 }
 
 void TextView::ensureCaretVisible() {
@@ -280,6 +285,13 @@ void TextView::ensureCaretVisible() {
 void TextView::selectAll() {
     caret_.selectAll();
     update();
+    emit caretChanged();
+}
+
+void TextView::select(TextPosition anchor, TextPosition caret) {
+    caret_.moveTo(anchor, false);
+    caret_.moveTo(caret, true);
+    caretMoved();
 }
 
 void TextView::appendText(std::size_t line, std::uint64_t from, std::uint64_t to,

@@ -105,6 +105,13 @@ public:
     TextPosition caret() const { return caret_.caret(); }
     TextSelection selection() const { return caret_.selection(); }
     bool hasSelection() const { return !selection().empty(); }
+    // Selects from `anchor` to `caret` (nothing when they meet) and scrolls the caret into view.
+    void select(TextPosition anchor, TextPosition caret);
+
+    // The text as lines of raw bytes, and the decoder of the current charset: both change
+    // when textChanged() is emitted.
+    const TextLines& textLines() const { return documentLines_; }
+    const LineDecoder& decoder() const { return *decoder_; }
 
     // A line decoded with the current charset, every character of it. May throw
     // std::bad_alloc for a line too long to hold as text.
@@ -122,6 +129,10 @@ public slots:
 
 signals:
     void doubleClicked();
+    // Another document, or the same decoded with another charset.
+    void textChanged();
+    // The caret moved or the selection changed.
+    void caretChanged();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

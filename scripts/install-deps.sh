@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
     cmake ninja-build g++ pkg-config
-    qt6-base-dev qt6-base-dev-tools libgl-dev
+    qt6-base-dev qt6-base-dev-tools qt6-base-private-dev libgl-dev
     libicu-dev zlib1g-dev libgtest-dev libgmock-dev
     fonts-dejavu-core fonts-dejavu-extra
     # Fixed-pitch faces for the charsets DejaVu Sans Mono does not cover: Hebrew and the Arabic
@@ -16,6 +16,7 @@ packages=(
     dpkg-dev debhelper fakeroot lintian
     clang clang-format libclang-rt-14-dev
     xvfb xauth xdotool x11-utils imagemagick
+    dbus at-spi2-core python3-pyatspi
     xdg-utils shared-mime-info desktop-file-utils appstream libglib2.0-bin libfile-mimeinfo-perl
 )
 

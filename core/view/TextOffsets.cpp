@@ -1,0 +1,186 @@
+#include "core/view/TextOffsets.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace vellumo {
+
+std::uint64_t TextOffsets::nextCharacter(std::string_view line, std::uint64_t from) const {
+    return decoder_->advance(line, {from, 0}, {from + 1, kNoLimit}).byte;
+}
+
+std::uint64_t TextOffsets::pieceEnd(std::string_view line, std::uint64_t from,
+                                    std::uint64_t to) const {
+    if (to - from <= kPieceBytes) {
+        return to;
+    }
+    return std::min(to, decoder_->advance(line, {from, 0}, {from + kPieceBytes, kNoLimit}).byte);
+}
+
+void TextOffsets::appendText(std::string_view line, std::uint64_t from, std::uint64_t to,
+                             std::u16string& out) {
+    while (from < to) {
+        const std::uint64_t end = pieceEnd(line, from, to);
+        decoder_->appendUtf16(line.substr(from, end - from), out);
+        from = end;
+    }
+}
+
+std::uint64_t TextOffsets::unitsOf(std::string_view line, std::uint64_t from, std::uint64_t to) {
+    std::uint64_t units = 0;
+    while (from < to) {
+        const std::uint64_t end = pieceEnd(line, from, to);
+        scratch_.clear();
+        decoder_->appendUtf16(line.substr(from, end - from), scratch_);
+        units += scratch_.size();
+        from = end;
+    }
+    scratch_.clear();
+    return units;
+}
+
+std::uint64_t TextOffsets::byteAt(std::string_view line, std::uint64_t units) {
+    std::uint64_t byte = 0;
+    std::uint64_t counted = 0;
+    // Whole pieces while the place lies beyond them, then character by character.
+    while (byte < line.size() && counted < units) {
+        const std::uint64_t end = pieceEnd(line, byte, line.size());
+        const std::uint64_t pieceUnits = unitsOf(line, byte, end);
+        if (counted + pieceUnits <= units) {
+            counted += pieceUnits;
+            byte = end;
+            continue;
+        }
+        while (true) {
+            const std::uint64_t next = nextCharacter(line, byte);
+            const std::uint64_t characterUnits = unitsOf(line, byte, next);
+            if (counted + characterUnits > units) {
+                return byte;
+            }
+            counted += characterUnits;
+            byte = next;
+        }
+    }
+    return byte;
+}
+
+std::size_t TextOffsets::blockCount() const {
+    return (text_->lineCount() + kLinesPerBlock - 1) / kLinesPerBlock;
+}
+
+const std::vector<std::uint64_t>& TextOffsets::blockLineStarts(std::size_t block) {
+    if (cachedBlock_ == block) {
+        return cachedLineStarts_;
+    }
+    const std::size_t first = block * kLinesPerBlock;
+    const std::size_t end = std::min(text_->lineCount(), first + kLinesPerBlock);
+    std::vector<std::uint64_t> starts;
+    starts.reserve(end - first + 1);
+    starts.push_back(blockStarts_[block]);
+    for (std::size_t index = first; index < end; ++index) {
+        const std::string_view line = text_->line(index);
+        starts.push_back(starts.back() + unitsOf(line, 0, line.size()) + 1);
+    }
+    if (blockStarts_.size() == block + 1 && block + 1 < blockCount()) {
+        blockStarts_.push_back(starts.back());
+    }
+    cachedLineStarts_ = std::move(starts);
+    cachedBlock_ = block;
+    return cachedLineStarts_;
+}
+
+std::size_t TextOffsets::blockHolding(std::uint64_t offset) {
+    while (blockStarts_.back() <= offset && blockStarts_.size() < blockCount()) {
+        blockLineStarts(blockStarts_.size() - 1);
+    }
+    const auto after = std::upper_bound(blockStarts_.begin(), blockStarts_.end(), offset);
+    return static_cast<std::size_t>(after - blockStarts_.begin()) - 1;
+}
+
+std::uint64_t TextOffsets::lineStart(std::size_t line) {
+    const std::size_t block = line / kLinesPerBlock;
+    while (blockStarts_.size() <= block) {
+        blockLineStarts(blockStarts_.size() - 1);
+    }
+    return blockLineStarts(block)[line - block * kLinesPerBlock];
+}
+
+std::uint64_t TextOffsets::lineLength(std::size_t line) {
+    const std::size_t block = line / kLinesPerBlock;
+    lineStart(line);
+    const std::vector<std::uint64_t>& starts = blockLineStarts(block);
+    const std::size_t index = line - block * kLinesPerBlock;
+    return starts[index + 1] - starts[index] - 1;
+}
+
+std::uint64_t TextOffsets::size() {
+    if (!size_) {
+        const std::size_t lines = text_->lineCount();
+        size_ = lines == 0 ? 0 : lineStart(lines - 1) + lineLength(lines - 1);
+    }
+    return *size_;
+}
+
+std::uint64_t TextOffsets::offsetOf(TextPosition position) {
+    if (position.line >= text_->lineCount()) {
+        return size();
+    }
+    const std::string_view line = text_->line(position.line);
+    const std::uint64_t byte = std::min<std::uint64_t>(position.index, line.size());
+    return lineStart(position.line) + unitsOf(line, 0, byte);
+}
+
+TextPosition TextOffsets::positionOf(std::uint64_t offset) {
+    if (text_->empty()) {
+        return {};
+    }
+    const std::size_t block = blockHolding(offset);
+    const std::vector<std::uint64_t>& starts = blockLineStarts(block);
+    // The last line whose start is at or before the offset; starts.back() starts no line.
+    const auto after = std::upper_bound(starts.begin(), starts.end() - 1, offset);
+    const auto index = static_cast<std::size_t>(after - starts.begin()) - 1;
+    const std::size_t lineIndex = block * kLinesPerBlock + index;
+    const std::uint64_t units = offset - starts[index];
+    const std::uint64_t length = starts[index + 1] - starts[index] - 1;
+    const std::string_view line = text_->line(lineIndex);
+    if (units >= length) {
+        return {lineIndex, line.size()};
+    }
+    return {lineIndex, static_cast<std::size_t>(byteAt(line, units))};
+}
+
+std::u16string TextOffsets::text(std::uint64_t from, std::uint64_t to) {
+    std::u16string out;
+    if (from >= to || text_->empty()) {
+        return out;
+    }
+    const TextPosition first = positionOf(from);
+    const std::uint64_t firstOffset = offsetOf(first);
+    TextPosition last = positionOf(to);
+    if (offsetOf(last) < to) {
+        // `to` falls inside a character or on a line feed: take all of it, then cut.
+        const std::string_view lastLine = text_->line(last.line);
+        if (last.index < lastLine.size()) {
+            last.index = static_cast<std::size_t>(nextCharacter(lastLine, last.index));
+        } else if (last.line + 1 < text_->lineCount()) {
+            last = {last.line + 1, 0};
+        }
+    }
+    for (std::size_t index = first.line; index <= last.line; ++index) {
+        const std::string_view line = text_->line(index);
+        const std::uint64_t begin = index == first.line ? first.index : 0;
+        const std::uint64_t end = index == last.line ? last.index : line.size();
+        appendText(line, begin, end, out);
+        if (index < last.line) {
+            out.push_back(u'\n');
+        }
+    }
+    const std::uint64_t skip = std::min<std::uint64_t>(from - firstOffset, out.size());
+    out.erase(0, static_cast<std::size_t>(skip));
+    if (out.size() > to - from) {
+        out.resize(static_cast<std::size_t>(to - from));
+    }
+    return out;
+}
+
+} // namespace vellumo

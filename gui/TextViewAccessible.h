@@ -1,0 +1,105 @@
+#pragma once
+
+#include "core/view/TextOffsets.h"
+#include "core/view/TextPosition.h"
+
+#include <QAccessibleWidget>
+#include <QMetaObject>
+#include <QString>
+#include <optional>
+
+namespace vellumo {
+
+class TextView;
+
+// What assistive technology (a screen reader, through AT-SPI) sees of a text view: a read-only
+// multi-line text with a caret and a selection, whose text is the document as the view decodes
+// it, lines joined by line feeds and offsets counted in UTF-16 code units.
+//
+// Its role is EditableText with the read-only state, as Qt's own read-only text editors have:
+// AT-SPI calls that a text, and a screen reader reads a focused text by its caret, line by line
+// and character by character as the caret moves, and says that it is read-only. A static text
+// is read as a label, whole and without a caret; a document is a frame whose text a screen
+// reader looks for in its children.
+//
+// Only what is asked for is decoded (see TextOffsets): learnt offsets are kept until the text
+// or its charset changes. Qt counts offsets in int, so a text of more than 2^31 - 1 code units
+// is seen up to there. Events: a text update when a file loads or the charset switches,
+// carrying at most kAnnouncedLength code units of the new text (the whole of any ordinary file);
+// a caret event whenever the caret moves and a selection event whenever the selection changes.
+class TextViewAccessible final : public QAccessibleWidget, public QAccessibleTextInterface {
+public:
+    static constexpr int kAnnouncedLength = 64 * 1024;
+
+    explicit TextViewAccessible(TextView* view);
+    ~TextViewAccessible() override;
+
+    TextViewAccessible(const TextViewAccessible&) = delete;
+    TextViewAccessible& operator=(const TextViewAccessible&) = delete;
+
+    void* interface_cast(QAccessible::InterfaceType type) override;
+    QAccessible::Role role() const override;
+    QAccessible::State state() const override;
+    QString text(QAccessible::Text kind) const override;
+
+    void selection(int selectionIndex, int* startOffset, int* endOffset) const override;
+    int selectionCount() const override;
+    void addSelection(int startOffset, int endOffset) override;
+    void removeSelection(int selectionIndex) override;
+    void setSelection(int selectionIndex, int startOffset, int endOffset) override;
+
+    int cursorPosition() const override;
+    void setCursorPosition(int position) override;
+
+    QString text(int startOffset, int endOffset) const override;
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType,
+                             int* startOffset, int* endOffset) const override;
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType,
+                            int* startOffset, int* endOffset) const override;
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
+                         int* endOffset) const override;
+    int characterCount() const override;
+
+    QRect characterRect(int offset) const override;
+    int offsetAtPoint(const QPoint& point) const override;
+
+    void scrollToSubstring(int startIndex, int endIndex) override;
+    QString attributes(int offset, int* startOffset, int* endOffset) const override;
+
+private:
+    struct Range {
+        int start = -1;
+        int end = -1;
+    };
+
+    TextView* view() const;
+    TextOffsets& offsets() const;
+    int offsetOf(TextPosition position) const;
+    TextPosition positionOf(int offset) const;
+    // Where the caret goes for an offset: the caret stop at or before it, so that it never
+    // stands between a character and the marks on it.
+    TextPosition caretStopOf(int offset) const;
+    // The stretch of text of one boundary type that holds `offset`; empty past the text.
+    Range rangeAt(int offset, QAccessible::TextBoundaryType type) const;
+    // The grapheme or word that holds `offset`, found in the text around it.
+    Range segmentAt(int offset, QAccessible::TextBoundaryType type) const;
+    Range lineRange(std::size_t line) const;
+    QString textOf(Range range, int* startOffset, int* endOffset) const;
+
+    void textReplaced();
+    void caretMoved();
+
+    mutable std::optional<TextOffsets> offsets_;
+    // What the last events told: the text's start, the caret and the selection.
+    QString announcedText_;
+    int announcedCaret_ = 0;
+    Range announcedSelection_{0, 0};
+    QMetaObject::Connection textConnection_;
+    QMetaObject::Connection caretConnection_;
+};
+
+// Makes every TextView answer assistive technology through TextViewAccessible. Safe to call
+// any number of times; the factory is installed once.
+void installTextViewAccessibility();
+
+} // namespace vellumo

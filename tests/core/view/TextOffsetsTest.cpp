@@ -1,0 +1,259 @@
+#include "core/view/TextOffsets.h"
+
+#include "LinesOfText.h"
+#include "core/charsets/LineDecoder.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vellumo {
+namespace {
+
+using test::LinesOfText;
+
+constexpr CharsetCode kShiftJis = 128;
+
+// One byte a character, as a single-byte code page has it, except that 'E' stands for a
+// character outside the Basic Multilingual Plane: two UTF-16 code units, which no charset's
+// decoder yields but offsets must still count right.
+class AstralDecoder final : public LineDecoder {
+public:
+    void decode(std::string_view bytes, DecodedLine& out) const override {
+        out.clear();
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            out.text.push_back(bytes[i] == 'E' ? U'\U0001F600' : static_cast<char32_t>(bytes[i]));
+            out.byte.push_back(i);
+            out.column.push_back(i);
+        }
+        out.byte.push_back(bytes.size());
+        out.column.push_back(bytes.size());
+    }
+    LinePlace advance(std::string_view line, LinePlace from, LinePlace limit) const override {
+        const std::uint64_t byte =
+            std::min<std::uint64_t>(std::max(from.byte, limit.byte), line.size());
+        return {byte, from.column + (byte - from.byte)};
+    }
+    void decodeStretch(std::string_view, LinePlace, std::uint64_t,
+                       DecodedLine& out) const override {
+        out.clear();
+    }
+    void appendUtf16(std::string_view bytes, std::u16string& out) const override {
+        for (const char byte : bytes) {
+            if (byte == 'E') {
+                out += u"\U0001F600";
+            } else {
+                out.push_back(static_cast<char16_t>(static_cast<unsigned char>(byte)));
+            }
+        }
+    }
+    void appendUtf8(std::string_view, std::string&) const override {}
+    void appendUtf8Part(std::string_view, bool, std::string&) const override {}
+};
+
+// Passes everything to another decoder and counts the bytes it was given to decode.
+class CountingDecoder final : public LineDecoder {
+public:
+    explicit CountingDecoder(const LineDecoder& inner) : inner_(inner) {}
+    mutable std::uint64_t decodedBytes = 0;
+
+    void decode(std::string_view bytes, DecodedLine& out) const override {
+        inner_.decode(bytes, out);
+    }
+    LinePlace advance(std::string_view line, LinePlace from, LinePlace limit) const override {
+        return inner_.advance(line, from, limit);
+    }
+    void decodeStretch(std::string_view line, LinePlace from, std::uint64_t toColumn,
+                       DecodedLine& out) const override {
+        inner_.decodeStretch(line, from, toColumn, out);
+    }
+    void appendUtf16(std::string_view bytes, std::u16string& out) const override {
+        decodedBytes += bytes.size();
+        inner_.appendUtf16(bytes, out);
+    }
+    void appendUtf8(std::string_view bytes, std::string& out) const override {
+        inner_.appendUtf8(bytes, out);
+    }
+    void appendUtf8Part(std::string_view part, bool lineGoesOn, std::string& out) const override {
+        inner_.appendUtf8Part(part, lineGoesOn, out);
+    }
+
+private:
+    const LineDecoder& inner_;
+};
+
+// The text as one string, worked out from each line decoded whole, and where each of its
+// characters starts.
+struct WholeText {
+    std::u16string text;
+    // For each code unit: the place of the character it belongs to.
+    std::vector<TextPosition> placeOfUnit;
+    // For each code unit: whether a character starts there.
+    std::vector<bool> startsCharacter;
+
+    WholeText(const LineDecoder& decoder, const std::vector<std::string>& lines) {
+        for (std::size_t index = 0; index < lines.size(); ++index) {
+            DecodedLine decoded;
+            decoder.decode(lines[index], decoded);
+            for (std::size_t i = 0; i < decoded.text.size(); ++i) {
+                const TextPosition place{index, static_cast<std::size_t>(decoded.byte[i])};
+                const std::size_t units = decoded.text[i] > 0xFFFF ? 2 : 1;
+                for (std::size_t unit = 0; unit < units; ++unit) {
+                    placeOfUnit.push_back(place);
+                    startsCharacter.push_back(unit == 0);
+                }
+            }
+            decoder.appendUtf16(lines[index], text);
+            if (index + 1 < lines.size()) {
+                text.push_back(u'\n');
+                placeOfUnit.push_back({index, lines[index].size()});
+                startsCharacter.push_back(true);
+            }
+        }
+    }
+
+    TextPosition end(const std::vector<std::string>& lines) const {
+        return lines.empty() ? TextPosition{} : TextPosition{lines.size() - 1, lines.back().size()};
+    }
+};
+
+struct OffsetCase {
+    const char* name;
+    CharsetCode charset; // unused with the astral decoder
+    bool astral;
+    std::vector<std::string> lines;
+    // Every how many offsets one is checked (1: all of them).
+    std::size_t stride;
+};
+
+std::vector<std::string> manyLines(std::size_t count) {
+    std::vector<std::string> lines;
+    for (std::size_t i = 0; i < count; ++i) {
+        lines.push_back(std::string(i % 7, static_cast<char>('\xB0' + i % 3)) +
+                        (i % 5 == 0 ? std::string("\x82\xA0", 2) : std::string("x")));
+    }
+    return lines;
+}
+
+std::string longShiftJisLine() {
+    std::string line;
+    while (line.size() < 3 * TextOffsets::kPieceBytes) {
+        line += "ab\x82\xA0\x83\x41 ";
+    }
+    return line;
+}
+
+const OffsetCase kOffsetCases[] = {
+    {"empty_text", 255, false, {}, 1},
+    {"one_empty_line", 255, false, {""}, 1},
+    {"empty_lines_between", 255, false, {"", "", "a", ""}, 1},
+    {"dos_art", 255, false, {"\xC9\xCD\xBB\x01", "\xBA\tX\xBA", "\xC8\xCD\xBC\x7F"}, 1},
+    {"shift_jis_pairs_and_a_cut_pair", kShiftJis, false, {"\x82\xA0\x82\xA2z", "a\x82"}, 1},
+    {"astral_characters", 0, true, {"aEb", "EE", "", "E"}, 1},
+    {"lines_over_several_blocks", kShiftJis, false, manyLines(3 * TextOffsets::kLinesPerBlock + 7),
+     1},
+    {"a_line_of_several_pieces", kShiftJis, false, {"x", longShiftJisLine(), "y"}, 997},
+};
+
+class TextOffsetsTest : public ::testing::TestWithParam<OffsetCase> {
+protected:
+    const LineDecoder& decoder() {
+        if (!decoder_) {
+            decoder_ = GetParam().astral ? std::make_unique<AstralDecoder>()
+                                         : makeLineDecoder(GetParam().charset);
+        }
+        return *decoder_;
+    }
+
+private:
+    std::unique_ptr<LineDecoder> decoder_;
+};
+
+TEST_P(TextOffsetsTest, SizeCountsCodeUnitsAndLineFeeds) {
+    const LinesOfText text(GetParam().lines);
+    TextOffsets offsets(text, decoder());
+    const WholeText whole(decoder(), GetParam().lines);
+    EXPECT_EQ(offsets.size(), whole.text.size());
+}
+
+TEST_P(TextOffsetsTest, EachOffsetFallsInTheCharacterThatHoldsIt) {
+    const LinesOfText text(GetParam().lines);
+    TextOffsets offsets(text, decoder());
+    const WholeText whole(decoder(), GetParam().lines);
+    for (std::size_t offset = 0; offset < whole.text.size(); offset += GetParam().stride) {
+        SCOPED_TRACE(offset);
+        const TextPosition position = offsets.positionOf(offset);
+        EXPECT_EQ(position, whole.placeOfUnit[offset]);
+        std::uint64_t start = offset;
+        while (!whole.startsCharacter[start]) {
+            --start;
+        }
+        EXPECT_EQ(offsets.offsetOf(position), start);
+    }
+    EXPECT_EQ(offsets.positionOf(whole.text.size()), whole.end(GetParam().lines));
+    EXPECT_EQ(offsets.positionOf(whole.text.size() + 5), whole.end(GetParam().lines));
+    EXPECT_EQ(offsets.offsetOf(whole.end(GetParam().lines)), whole.text.size());
+}
+
+TEST_P(TextOffsetsTest, LinesStartWhereTheirTextDoes) {
+    const LinesOfText text(GetParam().lines);
+    TextOffsets offsets(text, decoder());
+    const WholeText whole(decoder(), GetParam().lines);
+    std::uint64_t start = 0;
+    // From the last line back, so that nothing is learnt in order.
+    for (std::size_t line = GetParam().lines.size(); line-- > 0;) {
+        SCOPED_TRACE(line);
+        std::u16string decoded;
+        decoder().appendUtf16(GetParam().lines[line], decoded);
+        EXPECT_EQ(offsets.lineLength(line), decoded.size());
+        start = offsets.lineStart(line);
+        EXPECT_EQ(whole.text.substr(static_cast<std::size_t>(start), decoded.size()), decoded);
+    }
+    EXPECT_EQ(start, 0U);
+}
+
+TEST_P(TextOffsetsTest, StretchesAreCutExactly) {
+    const LinesOfText text(GetParam().lines);
+    TextOffsets offsets(text, decoder());
+    const WholeText whole(decoder(), GetParam().lines);
+    const std::size_t size = whole.text.size();
+    const std::size_t step = std::max<std::size_t>(GetParam().stride, size / 40 + 1);
+    for (std::size_t from = 0; from <= size + 1; from += step) {
+        for (std::size_t to = from; to <= size + 2; to += step + 1) {
+            SCOPED_TRACE(testing::Message() << from << ".." << to);
+            EXPECT_EQ(offsets.text(from, to),
+                      from < size ? whole.text.substr(from, to - from) : std::u16string());
+        }
+    }
+    EXPECT_EQ(offsets.text(0, size), whole.text);
+}
+
+std::string caseName(const ::testing::TestParamInfo<OffsetCase>& info) {
+    return info.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, TextOffsetsTest, ::testing::ValuesIn(kOffsetCases), caseName);
+
+// A long text answers about its start without decoding the rest, and decodes everything only
+// once however often its size is asked for.
+TEST(TextOffsetsCostTest, DecodesOnlyWhatIsAskedFor) {
+    const std::vector<std::string> lines(100 * TextOffsets::kLinesPerBlock, std::string(80, 'x'));
+    const LinesOfText text(lines);
+    const std::unique_ptr<LineDecoder> dos = makeLineDecoder(255);
+    CountingDecoder counting(*dos);
+    TextOffsets offsets(text, counting);
+
+    EXPECT_EQ(offsets.positionOf(81 * 3 + 5), (TextPosition{3, 5}));
+    EXPECT_EQ(offsets.text(81, 84), u"xxx");
+    EXPECT_LE(counting.decodedBytes, 2 * 80 * TextOffsets::kLinesPerBlock);
+
+    EXPECT_EQ(offsets.size(), 81 * lines.size() - 1);
+    const std::uint64_t whole = counting.decodedBytes;
+    EXPECT_EQ(offsets.size(), 81 * lines.size() - 1);
+    EXPECT_EQ(offsets.positionOf(81 * 20000), (TextPosition{20000, 0}));
+    EXPECT_LE(counting.decodedBytes - whole, 80 * TextOffsets::kLinesPerBlock + 80);
+}
+
+} // namespace
+} // namespace vellumo

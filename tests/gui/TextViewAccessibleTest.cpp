@@ -1,0 +1,329 @@
+#include "gui/TextViewAccessible.h"
+
+#include "gui/TextView.h"
+
+#include <QAccessible>
+#include <QTest>
+#include <QTestAccessibility>
+#include <QtGui/private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
+#include <string>
+
+using namespace Qt::StringLiterals;
+
+using vellumo::CharsetCode;
+using vellumo::Document;
+using vellumo::TextPosition;
+using vellumo::TextView;
+using vellumo::TextViewAccessible;
+
+Q_DECLARE_METATYPE(QAccessible::TextBoundaryType)
+Q_DECLARE_METATYPE(TextPosition)
+
+namespace {
+
+constexpr CharsetCode kDos = 255;
+constexpr CharsetCode kShiftJis = 128;
+constexpr CharsetCode kCyrillic = 204;
+constexpr CharsetCode kThai = 222;
+
+// QTestAccessibility keeps a copy of every event it is sent, and clearEvents() drops them
+// without deleting them.
+void forgetEvents() {
+    qDeleteAll(QTestAccessibility::events());
+    QTestAccessibility::clearEvents();
+}
+
+Document documentOf(const QByteArray& bytes) {
+    return Document::fromBytes(bytes.toStdString());
+}
+
+// A view as assistive technology finds it: shown, with a document and a charset.
+struct ReadView {
+    TextView view;
+    QAccessibleInterface* accessible = nullptr;
+    QAccessibleTextInterface* text = nullptr;
+
+    explicit ReadView(const QByteArray& bytes, CharsetCode charset = kDos) {
+        view.resize(400, 200);
+        view.show();
+        view.setCharset(charset);
+        view.setDocument(documentOf(bytes));
+        accessible = QAccessible::queryAccessibleInterface(&view);
+        text = accessible ? accessible->textInterface() : nullptr;
+    }
+};
+
+} // namespace
+
+class TextViewAccessibleTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        QTestAccessibility::initialize();
+        // As a screen reader switches it on: without it Qt passes no event on.
+        QPlatformAccessibility* accessibility =
+            QGuiApplicationPrivate::platformIntegration()->accessibility();
+        QVERIFY(accessibility);
+        accessibility->setActive(true);
+        QVERIFY(QAccessible::isActive());
+    }
+    void init() { forgetEvents(); }
+    void cleanup() { forgetEvents(); }
+
+    void isAReadOnlyTextWithACaret() {
+        ReadView read("one\r\ntwo\r\n");
+        QVERIFY(read.accessible);
+        QCOMPARE(read.accessible->role(), QAccessible::EditableText);
+        const QAccessible::State state = read.accessible->state();
+        QVERIFY(state.readOnly);
+        QVERIFY(!state.editable);
+        QVERIFY(state.multiLine);
+        QVERIFY(state.focusable);
+        QVERIFY(read.text);
+        QVERIFY(!read.accessible->editableTextInterface());
+        // One interface for the view, however often it is asked for.
+        QCOMPARE(QAccessible::queryAccessibleInterface(&read.view), read.accessible);
+    }
+
+    void textIsTheDecodedDocument_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("charset");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("empty") << QByteArray() << int{kDos} << QString();
+        QTest::newRow("box and block characters")
+            << QByteArray("\xC9\xCD\xBB\r\n\xB0\xB1\xB2\xDB\r\n\xC8\xCD\xBC") << int{kDos}
+            << u"╔═╗\n░▒▓█\n╚═╝"_s;
+        QTest::newRow("DOS glyphs and a tab")
+            << QByteArray("\x01\tA\x7F") << int{kDos} << u"☺\tA⌂"_s;
+        QTest::newRow("any line break, and empty lines")
+            << QByteArray("a\rb\n\nc\r\n") << int{kDos} << u"a\nb\n\nc"_s;
+        QTest::newRow("double-byte characters")
+            << QByteArray("\x82\xA0\x82\xA2 \xB1\r\n\x88\x9F") << int{kShiftJis} << u"あい ｱ\n亜"_s;
+        QTest::newRow("a windows code page")
+            << QByteArray("\xCF\xF0\xE8\xE2\xE5\xF2") << int{kCyrillic} << u"Привет"_s;
+    }
+    void textIsTheDecodedDocument() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, charset);
+        QFETCH(QString, expected);
+        ReadView read(bytes, static_cast<CharsetCode>(charset));
+        QVERIFY(read.text);
+        QCOMPARE(read.text->characterCount(), expected.size());
+        QCOMPARE(read.text->text(0, read.text->characterCount()), expected);
+        QCOMPARE(read.text->text(0, -1), expected);
+        for (int from = 0; from <= expected.size(); ++from) {
+            for (int to = from; to <= expected.size(); ++to) {
+                QCOMPARE(read.text->text(from, to), expected.mid(from, to - from));
+            }
+        }
+    }
+
+    void theTextFollowsTheCharset() {
+        ReadView read("\x82\xA0");
+        QCOMPARE(read.text->text(0, -1), u"éá"_s);
+        read.view.setCharset(kShiftJis);
+        QCOMPARE(read.text->text(0, -1), u"あ"_s);
+        QCOMPARE(read.text->characterCount(), 1);
+    }
+
+    void caretOffsetsAreWhereTheViewsCaretIs_data() {
+        QTest::addColumn<int>("offset");
+        QTest::addColumn<TextPosition>("position");
+        QTest::addColumn<int>("settlesAt");
+        // "あい\r\nab": the double-byte characters take two bytes and one code unit each.
+        QTest::newRow("start") << 0 << TextPosition{0, 0} << 0;
+        QTest::newRow("after a double-byte character") << 1 << TextPosition{0, 2} << 1;
+        QTest::newRow("end of a line") << 2 << TextPosition{0, 4} << 2;
+        QTest::newRow("start of the next line") << 3 << TextPosition{1, 0} << 3;
+        QTest::newRow("inside the last line") << 4 << TextPosition{1, 1} << 4;
+        QTest::newRow("text's end") << 5 << TextPosition{1, 2} << 5;
+        QTest::newRow("past the end") << 99 << TextPosition{1, 2} << 5;
+    }
+    void caretOffsetsAreWhereTheViewsCaretIs() {
+        QFETCH(int, offset);
+        QFETCH(TextPosition, position);
+        QFETCH(int, settlesAt);
+        ReadView read("\x82\xA0\x82\xA2\r\nab", kShiftJis);
+        read.text->setCursorPosition(offset);
+        QCOMPARE(read.view.caret(), position);
+        QCOMPARE(read.text->cursorPosition(), settlesAt);
+        QCOMPARE(read.text->selectionCount(), 0);
+    }
+
+    void theCaretNeverStandsOnAMark() {
+        // KO KAI with MAI HAN-AKAT on it, then a letter: three characters, two caret stops.
+        ReadView read("\xA1\xD1x", kThai);
+        QCOMPARE(read.text->characterCount(), 3);
+        read.text->setCursorPosition(1);
+        QCOMPARE(read.view.caret(), (TextPosition{0, 0}));
+        QCOMPARE(read.text->cursorPosition(), 0);
+        read.text->setSelection(0, 2, 1);
+        QCOMPARE(read.view.selection().start, (TextPosition{0, 0}));
+        QCOMPARE(read.view.selection().end, (TextPosition{0, 2}));
+    }
+
+    void keysMoveTheCaretAssistiveTechnologySees() {
+        ReadView read("ab\r\ncd");
+        QTest::keyClick(&read.view, Qt::Key_Down);
+        QCOMPARE(read.text->cursorPosition(), 3);
+        QTest::keyClick(&read.view, Qt::Key_End);
+        QCOMPARE(read.text->cursorPosition(), 5);
+    }
+
+    void selectionIsTheViewsSelection() {
+        ReadView read("\x82\xA0\x82\xA2\r\nab", kShiftJis);
+        read.text->setSelection(0, 1, 4);
+        QCOMPARE(read.text->selectionCount(), 1);
+        QCOMPARE(read.view.selectedText(), u"い\na"_s);
+        int start = -1;
+        int end = -1;
+        read.text->selection(0, &start, &end);
+        QCOMPARE(start, 1);
+        QCOMPARE(end, 4);
+        QCOMPARE(read.text->cursorPosition(), 4);
+
+        // Backwards: the caret at the start.
+        read.text->setSelection(0, 4, 1);
+        read.text->selection(0, &start, &end);
+        QCOMPARE(start, 1);
+        QCOMPARE(end, 4);
+        QCOMPARE(read.text->cursorPosition(), 1);
+
+        read.text->removeSelection(0);
+        QCOMPARE(read.text->selectionCount(), 0);
+        QVERIFY(!read.view.hasSelection());
+        QCOMPARE(read.text->cursorPosition(), 1);
+
+        read.text->addSelection(2, 5);
+        QCOMPARE(read.view.selectedText(), u"\nab"_s);
+
+        read.view.selectAll();
+        read.text->selection(0, &start, &end);
+        QCOMPARE(start, 0);
+        QCOMPARE(end, 5);
+    }
+
+    void boundaries_data() {
+        QTest::addColumn<QAccessible::TextBoundaryType>("boundary");
+        QTest::addColumn<int>("offset");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("at");
+        QTest::addColumn<QString>("after");
+        // The text is "╔═ art here\n║ line two\nend".
+        QTest::newRow("character at the start")
+            << QAccessible::CharBoundary << 0 << QString() << u"╔"_s << u"═"_s;
+        QTest::newRow("character on a line feed")
+            << QAccessible::CharBoundary << 11 << u"e"_s << u"\n"_s << u"║"_s;
+        QTest::newRow("character at the end")
+            << QAccessible::CharBoundary << 26 << u"d"_s << QString() << QString();
+        QTest::newRow("word inside a word")
+            << QAccessible::WordBoundary << 4 << u" "_s << u"art"_s << u" "_s;
+        QTest::newRow("line in the middle") << QAccessible::LineBoundary << 15 << u"╔═ art here\n"_s
+                                            << u"║ line two\n"_s << u"end"_s;
+        QTest::newRow("first line") << QAccessible::LineBoundary << 0 << QString()
+                                    << u"╔═ art here\n"_s << u"║ line two\n"_s;
+        QTest::newRow("last line, at the text's end")
+            << QAccessible::LineBoundary << 26 << u"║ line two\n"_s << u"end"_s << QString();
+        QTest::newRow("a paragraph is a line")
+            << QAccessible::ParagraphBoundary << 12 << u"╔═ art here\n"_s << u"║ line two\n"_s
+            << u"end"_s;
+        QTest::newRow("everything") << QAccessible::NoBoundary << 5 << QString()
+                                    << u"╔═ art here\n║ line two\nend"_s << QString();
+    }
+    void boundaries() {
+        QFETCH(QAccessible::TextBoundaryType, boundary);
+        QFETCH(int, offset);
+        QFETCH(QString, before);
+        QFETCH(QString, at);
+        QFETCH(QString, after);
+        ReadView read("\xC9\xCD art here\r\n\xBA line two\r\nend");
+        const QString whole = read.text->text(0, -1);
+        int start = -1;
+        int end = -1;
+        QCOMPARE(read.text->textBeforeOffset(offset, boundary, &start, &end), before);
+        if (!before.isEmpty()) {
+            QCOMPARE(whole.mid(start, end - start), before);
+        }
+        QCOMPARE(read.text->textAtOffset(offset, boundary, &start, &end), at);
+        if (!at.isEmpty()) {
+            QCOMPARE(whole.mid(start, end - start), at);
+            // The text's end belongs to the last line.
+            QVERIFY(start <= offset && (offset < end || end == whole.size()));
+        }
+        QCOMPARE(read.text->textAfterOffset(offset, boundary, &start, &end), after);
+        if (!after.isEmpty()) {
+            QCOMPARE(whole.mid(start, end - start), after);
+        }
+    }
+
+    void charactersAreFoundWhereTheyAreDrawn() {
+        ReadView read("ab\r\n\x82\xA0x\r\n", kShiftJis);
+        const int count = read.text->characterCount();
+        for (int offset = 0; offset < count; ++offset) {
+            const QRect rect = read.text->characterRect(offset);
+            QVERIFY(!rect.isEmpty());
+            QCOMPARE(read.text->offsetAtPoint(rect.center()), offset);
+        }
+        // The wide character takes two cells.
+        QVERIFY(qAbs(read.text->characterRect(3).width() -
+                     2 * read.text->characterRect(4).width()) <= 2);
+        QCOMPARE(read.text->offsetAtPoint(read.view.mapToGlobal(QPoint(-5, -5))), -1);
+    }
+
+    void loadingAFileTellsTheNewText() {
+        ReadView read("old");
+        forgetEvents();
+        read.view.setDocument(documentOf("new\r\ntext"));
+        QAccessibleTextUpdateEvent loaded(&read.view, 0, u"old"_s, u"new\ntext"_s);
+        loaded.setCursorPosition(0);
+        QVERIFY(QTestAccessibility::containsEvent(&loaded));
+    }
+
+    void loadingALargeFileTellsItsStart() {
+        ReadView read("old");
+        forgetEvents();
+        const int length = TextViewAccessible::kAnnouncedLength;
+        read.view.setDocument(documentOf(QByteArray(length, 'a') + "\r\nmore"));
+        QAccessibleTextUpdateEvent loaded(&read.view, 0, u"old"_s, QString(length, u'a'));
+        loaded.setCursorPosition(0);
+        QVERIFY(QTestAccessibility::containsEvent(&loaded));
+        QCOMPARE(read.text->characterCount(), length + 5);
+    }
+
+    void switchingTheCharsetTellsTheNewText() {
+        ReadView read("\x82\xA0");
+        forgetEvents();
+        read.view.setCharset(kShiftJis);
+        QAccessibleTextUpdateEvent switched(&read.view, 0, u"éá"_s, u"あ"_s);
+        switched.setCursorPosition(0);
+        QVERIFY(QTestAccessibility::containsEvent(&switched));
+    }
+
+    void caretAndSelectionMovesAreTold() {
+        ReadView read("abc");
+        forgetEvents();
+        QTest::keyClick(&read.view, Qt::Key_Right);
+        QAccessibleTextCursorEvent moved(&read.view, 1);
+        QVERIFY(QTestAccessibility::containsEvent(&moved));
+
+        forgetEvents();
+        QTest::keyClick(&read.view, Qt::Key_Right, Qt::ShiftModifier);
+        QAccessibleTextSelectionEvent selected(&read.view, 1, 2);
+        selected.setCursorPosition(2);
+        QVERIFY(QTestAccessibility::containsEvent(&selected));
+
+        forgetEvents();
+        QTest::keyClick(&read.view, Qt::Key_Home);
+        QAccessibleTextSelectionEvent dropped(&read.view, -1, -1);
+        dropped.setCursorPosition(0);
+        QVERIFY(QTestAccessibility::containsEvent(&dropped));
+        QAccessibleTextCursorEvent home(&read.view, 0);
+        QVERIFY(QTestAccessibility::containsEvent(&home));
+    }
+};
+
+QTEST_MAIN(TextViewAccessibleTest)
+#include "TextViewAccessibleTest.moc"
