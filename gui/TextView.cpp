@@ -109,6 +109,7 @@ void TextView::showSplit(bool asUnicode, std::unique_ptr<LineDecoder> decoder) {
     topLine_ = std::min(topLine_, maxTopLine());
     caret_.reset();
     update();
+    emit textChanged();
 }
 
 void TextView::setFontPointSize(int points) {

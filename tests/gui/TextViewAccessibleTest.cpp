@@ -129,6 +129,25 @@ private slots:
         QCOMPARE(read.text->characterCount(), 1);
     }
 
+    // A UTF-16 file's lines are others by the byte rule: switching between the two re-reads
+    // the text, and what is read follows each switch.
+    void theTextFollowsSwitchesBetweenUnicodeAndACharset() {
+        ReadView read("");
+        read.view.setDocument(Document::fromFile(std::string("\xFF\xFE"
+                                                             "a\0\r\0\n\0b\0",
+                                                             10)));
+        QCOMPARE(read.text->text(0, -1), u"a\nb"_s);
+        forgetEvents();
+        read.view.setCharset(kDos);
+        QCOMPARE(read.text->text(0, -1), u"\u00A0\u25A0a"_s);
+        QAccessibleTextUpdateEvent switched(&read.view, 0, u"a\nb"_s, u"\u00A0\u25A0a"_s);
+        switched.setCursorPosition(0);
+        QVERIFY(QTestAccessibility::containsEvent(&switched));
+        read.view.showUnicode();
+        QCOMPARE(read.text->text(0, -1), u"a\nb"_s);
+        QCOMPARE(read.text->characterCount(), 3);
+    }
+
     void caretOffsetsAreWhereTheViewsCaretIs_data() {
         QTest::addColumn<int>("offset");
         QTest::addColumn<TextPosition>("position");
