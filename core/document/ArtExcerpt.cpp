@@ -110,15 +110,9 @@ private:
 ArtExcerpt readArtExcerpt(const std::filesystem::path& path, const ExcerptLimits& limits,
                           TextReading reading) {
     const ReadableFile file(path);
-    const TextSurvey survey = surveyText(
-        file, reading == TextReading::Detect ? Detection::WholeText : Detection::ByteOrderMark,
-        limits.maxReadBytes);
-    const bool unicode =
-        reading == TextReading::Unicode ||
-        (reading == TextReading::Detect && survey.encoding != TextEncoding::CodePage);
-    const TextEncoding form = !unicode                                    ? TextEncoding::CodePage
-                              : survey.encoding == TextEncoding::CodePage ? TextEncoding::Utf8
-                                                                          : survey.encoding;
+    const TextSurvey survey = surveyText(file, detectionFor(reading), limits.maxReadBytes);
+    const TextEncoding form = formToRead(reading, survey.encoding);
+    const bool unicode = form != TextEncoding::CodePage;
     std::optional<Utf16Transcoder> transcoder;
     if (isUtf16(form)) {
         transcoder.emplace(form == TextEncoding::Utf16Be);

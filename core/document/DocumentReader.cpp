@@ -96,14 +96,9 @@ bool splitFile(const std::filesystem::path& path, TextReading reading,
                const std::function<void(bool unicode)>& onForm, Splitter& splitter,
                const OnLine& onLine) {
     const ReadableFile file(path);
-    const TextSurvey survey = surveyText(
-        file, reading == TextReading::Detect ? Detection::WholeText : Detection::ByteOrderMark);
-    const bool unicode =
-        reading == TextReading::Unicode ||
-        (reading == TextReading::Detect && survey.encoding != TextEncoding::CodePage);
-    const TextEncoding form = !unicode                                    ? TextEncoding::CodePage
-                              : survey.encoding == TextEncoding::CodePage ? TextEncoding::Utf8
-                                                                          : survey.encoding;
+    const TextSurvey survey = surveyText(file, detectionFor(reading));
+    const TextEncoding form = formToRead(reading, survey.encoding);
+    const bool unicode = form != TextEncoding::CodePage;
     if (onForm) {
         onForm(unicode);
     }

@@ -5,6 +5,19 @@
 
 namespace vellumo {
 
+Detection detectionFor(TextReading reading) noexcept {
+    return reading == TextReading::Detect ? Detection::WholeText : Detection::ByteOrderMark;
+}
+
+TextEncoding formToRead(TextReading reading, TextEncoding detected) noexcept {
+    const bool unicode = reading == TextReading::Unicode ||
+                         (reading == TextReading::Detect && detected != TextEncoding::CodePage);
+    if (!unicode) {
+        return TextEncoding::CodePage;
+    }
+    return detected == TextEncoding::CodePage ? TextEncoding::Utf8 : detected;
+}
+
 TextSurvey surveyText(const ReadableFile& file, Detection detection, std::uint64_t maxBytes) {
     TextSurvey survey;
     const std::uint64_t size = file.size();

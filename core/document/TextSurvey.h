@@ -28,6 +28,14 @@ enum class Detection : std::uint8_t {
     WholeText,     // everything before the trailer, as far as `maxBytes` allows
 };
 
+// How much detection a way of reading needs: a reader told the form looks at the mark alone.
+Detection detectionFor(TextReading reading) noexcept;
+
+// The form the text is read in: a code page's bytes (TextEncoding::CodePage), or a Unicode form
+// when the reading asks for Unicode or detection found one; Unicode asked of a file that has no
+// mark is read as UTF-8.
+TextEncoding formToRead(TextReading reading, TextEncoding detected) noexcept;
+
 // Reads the file's last bytes for a trailer and its text for the encoding, through readAt, so
 // that read() still starts at the beginning. When the text goes on past `maxBytes`, detection
 // judges what it has seen.
