@@ -1,4 +1,4 @@
-// The first byte picks the width (from a table that includes the edges) and whether iCE colours
+// The first byte picks the width (from a table that includes the edges) and whether iCE colors
 // start on; the rest is ANSI art. The screen keeps its width, stays within its rows, holds no
 // byte that the interpreter acts on, and comes out the same when the art arrives in two pieces
 // cut anywhere.
@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t width = vellumo::ansiWidth(requested);
     // Few rows, so that the limit is reached often.
     const vellumo::AnsiOptions options{
-        .width = requested, .iceColours = (data[0] & 0x80) != 0, .mostCells = width * 40};
+        .width = requested, .iceColors = (data[0] & 0x80) != 0, .mostCells = width * 40};
     const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
 
     const vellumo::AnsiScreen screen = vellumo::interpretAnsi(text, options);

@@ -63,9 +63,9 @@ seed profile_fuzzer/lone-cr-in-value '[Charset]\nIndex=1\r2\r\n[Size]\nWidth=3\n
 : >profile_fuzzer/empty
 
 # ANSI art: the first byte picks the width (0 = 1 column, 6 = 80, 8 = 1000, 9 = none, so 80) and
-# with its top bit iCE colours.
-seed ansi_fuzzer/colours '\006\033[0;1;33;44m\333\333\033[5;7m\334\033[22;25;27;39;49m\337\033[90;107mX\033[8mY\033[28m\r\n'
-seed ansi_fuzzer/extended-colours '\006\033[38;5;196;48;5;21mA\033[38;2;1;2;3;48;2;250;251;252mB\033[1;10;20;30t\033[0;0;0;170tC\033[38;7mD'
+# with its top bit iCE colors.
+seed ansi_fuzzer/colors '\006\033[0;1;33;44m\333\333\033[5;7m\334\033[22;25;27;39;49m\337\033[90;107mX\033[8mY\033[28m\r\n'
+seed ansi_fuzzer/extended-colors '\006\033[38;5;196;48;5;21mA\033[38;2;1;2;3;48;2;250;251;252mB\033[1;10;20;30t\033[0;0;0;170tC\033[38;7mD'
 seed ansi_fuzzer/cursor '\006AB\033[5AC\033[3BD\033[99CE\033[9DF\033[4GG\033[2dH\033[2;3HI\033[;5fJ\033[sK\033[10;1H\033[uL'
 seed ansi_fuzzer/erase '\006ABCD\r\nEFGH\r\nIJ\033[2;2H\033[1J\033[K\033[1K\033[2K\033[0J\033[44m\033[2JM'
 seed ansi_fuzzer/ice '\206\033[5;44mA\033[?33lB\033[?33hC\033[?25l\033[25mD'

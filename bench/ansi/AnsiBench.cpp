@@ -1,7 +1,7 @@
 // Times the ANSI interpreter on generated art of the kind BBS art packs hold: 80-column rows of
-// shaded blocks and letters whose colours change every few cells (SGR with bold, blink and
-// backgrounds), cursor steps over empty stretches, CR LF row ends, and now and then 256-colour
-// and 24-bit colours. Prints MB/s of ANSI into cells, best of a few rounds, by the clock and by
+// shaded blocks and letters whose colors change every few cells (SGR with bold, blink and
+// backgrounds), cursor steps over empty stretches, CR LF row ends, and now and then 256-color
+// and 24-bit colors. Prints MB/s of ANSI into cells, best of a few rounds, by the clock and by
 // the processor time the process was given (the two part when other work shares the machine).
 //
 //   vellumo-bench-ansi [ROWS]        (default 60 000 rows, about 15 MB)

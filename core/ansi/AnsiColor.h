@@ -4,9 +4,9 @@
 
 namespace vellumo {
 
-// A colour as ANSI art names it: an entry of the 256-colour palette (the sixteen VGA colours
+// A color as ANSI art names it: an entry of the 256-color palette (the sixteen VGA colors
 // first, in the order of SGR 30-37 and 90-97), or a 24-bit RGB value. Palette entries stay
-// entries, so that bold and iCE colours can brighten them and a terminal can be given the
+// entries, so that bold and iCE colors can brighten them and a terminal can be given the
 // same index back.
 class AnsiColor {
 public:

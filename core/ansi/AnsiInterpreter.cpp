@@ -25,7 +25,7 @@ std::size_t rowsFor(const AnsiOptions& options) {
 } // namespace
 
 AnsiInterpreter::AnsiInterpreter(const AnsiOptions& options)
-    : screen_(ansiWidth(options.width), rowsFor(options)), pen_(options.iceColours),
+    : screen_(ansiWidth(options.width), rowsFor(options)), pen_(options.iceColors),
       look_(screen_.lookId(pen_.look())) {}
 
 AnsiScreen::LookId AnsiInterpreter::blankLook() {
@@ -176,7 +176,7 @@ void AnsiInterpreter::runSequence(char final) {
         if (privateMarker_ == '?' && (final == 'h' || final == 'l')) {
             for (std::size_t i = 0; i < parameterCount_; ++i) {
                 if (parameters_[i] == 33) {
-                    pen_.setIceColours(final == 'h');
+                    pen_.setIceColors(final == 'h');
                     look_ = screen_.lookId(pen_.look());
                 }
             }

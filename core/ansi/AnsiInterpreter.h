@@ -28,7 +28,7 @@ struct AnsiOptions {
     // Columns; a width outside 1-1000 is taken as 80 (see ansiWidth).
     std::size_t width = kDefaultAnsiWidth;
     // Blink means a bright background (SAUCE flag bit 0); CSI ?33h and ?33l switch it too.
-    bool iceColours = false;
+    bool iceColors = false;
     // Rows stop at mostCells / width (at least one).
     std::size_t mostCells = kMostAnsiCells;
 };
@@ -39,8 +39,8 @@ struct AnsiOptions {
 // CR returns to column 0, LF goes to column 0 of the next row, TAB to the next multiple of 8
 // (at most the last column); writing the last column of a row goes on at the start of the next,
 // as the DOS console did. Other bytes, control bytes too, are characters. ECMA-48 control
-// sequences set colours (SGR and the 24-bit "t"), move the cursor (A B C D G H f d), erase
-// (J, K), save and restore the cursor (s u), and switch iCE colours (?33h, ?33l); any other
+// sequences set colors (SGR and the 24-bit "t"), move the cursor (A B C D G H f d), erase
+// (J, K), save and restore the cursor (s u), and switch iCE colors (?33h, ?33l); any other
 // sequence is read to its end and does nothing. A sequence broken off by a byte that cannot be
 // part of it does nothing either, and that byte is read as if the sequence had not begun.
 //

@@ -4,9 +4,9 @@
 
 namespace vellumo {
 
-// How one cell is drawn, with bold, inverse, conceal and iCE colours already applied: the
-// renderer paints the background and draws the character in the foreground colour. `blink` is
-// kept for cells that asked to blink while iCE colours were off; it is drawn steady.
+// How one cell is drawn, with bold, inverse, conceal and iCE colors already applied: the
+// renderer paints the background and draws the character in the foreground color. `blink` is
+// kept for cells that asked to blink while iCE colors were off; it is drawn steady.
 struct AnsiLook {
     AnsiColor foreground = kDefaultAnsiForeground;
     AnsiColor background = kDefaultAnsiBackground;

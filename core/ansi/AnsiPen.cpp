@@ -6,29 +6,29 @@ namespace vellumo {
 
 namespace {
 
-AnsiColor brightened(AnsiColor colour) {
-    if (colour.isPalette() && colour.paletteIndex() < 8) {
-        return AnsiColor::palette(static_cast<std::uint8_t>(colour.paletteIndex() + 8));
+AnsiColor brightened(AnsiColor color) {
+    if (color.isPalette() && color.paletteIndex() < 8) {
+        return AnsiColor::palette(static_cast<std::uint8_t>(color.paletteIndex() + 8));
     }
-    return colour;
+    return color;
 }
 
-// Reads the colour of an extended SGR (38 or 48) starting at parameters[at], the 5 or 2 after
-// the 38/48. Returns how many parameters it took, or 0 when they make no colour.
-std::size_t readExtendedColour(std::span<const std::uint32_t> parameters, std::size_t at,
-                               AnsiColor& colour) {
+// Reads the color of an extended SGR (38 or 48) starting at parameters[at], the 5 or 2 after
+// the 38/48. Returns how many parameters it took, or 0 when they make no color.
+std::size_t readExtendedColor(std::span<const std::uint32_t> parameters, std::size_t at,
+                              AnsiColor& color) {
     if (at >= parameters.size()) {
         return 0;
     }
     if (parameters[at] == 5 && at + 1 < parameters.size() && parameters[at + 1] <= 255) {
-        colour = AnsiColor::palette(static_cast<std::uint8_t>(parameters[at + 1]));
+        color = AnsiColor::palette(static_cast<std::uint8_t>(parameters[at + 1]));
         return 2;
     }
     if (parameters[at] == 2 && at + 3 < parameters.size() && parameters[at + 1] <= 255 &&
         parameters[at + 2] <= 255 && parameters[at + 3] <= 255) {
-        colour = AnsiColor::rgb(static_cast<std::uint8_t>(parameters[at + 1]),
-                                static_cast<std::uint8_t>(parameters[at + 2]),
-                                static_cast<std::uint8_t>(parameters[at + 3]));
+        color = AnsiColor::rgb(static_cast<std::uint8_t>(parameters[at + 1]),
+                               static_cast<std::uint8_t>(parameters[at + 2]),
+                               static_cast<std::uint8_t>(parameters[at + 3]));
         return 4;
     }
     return 0;
@@ -36,7 +36,7 @@ std::size_t readExtendedColour(std::span<const std::uint32_t> parameters, std::s
 
 } // namespace
 
-void AnsiPen::setIceColours(bool on) {
+void AnsiPen::setIceColors(bool on) {
     ice_ = on;
     resolve();
 }
@@ -65,12 +65,12 @@ void AnsiPen::applySgr(std::span<const std::uint32_t> parameters) {
         } else if (code >= 100 && code <= 107) {
             background_ = AnsiColor::palette(static_cast<std::uint8_t>(code - 100 + 8));
         } else if (code == 38 || code == 48) {
-            AnsiColor colour;
-            const std::size_t taken = readExtendedColour(parameters, i + 1, colour);
+            AnsiColor color;
+            const std::size_t taken = readExtendedColor(parameters, i + 1, color);
             if (taken == 0) {
                 break;
             }
-            (code == 38 ? foreground_ : background_) = colour;
+            (code == 38 ? foreground_ : background_) = color;
             i += taken;
         } else {
             switch (code) {
@@ -115,8 +115,8 @@ void AnsiPen::applySgr(std::span<const std::uint32_t> parameters) {
     resolve();
 }
 
-void AnsiPen::setRgb(bool foreground, AnsiColor colour) {
-    (foreground ? foreground_ : background_) = colour;
+void AnsiPen::setRgb(bool foreground, AnsiColor color) {
+    (foreground ? foreground_ : background_) = color;
     resolve();
 }
 

@@ -10,28 +10,28 @@ namespace vellumo {
 
 // The graphic rendition that SGR sequences set, and the look of the cells written with it.
 //
-// Inverse exchanges the two colours first; then bold brightens the foreground and, under iCE
-// colours, blink brightens the background, each only for the eight dark VGA colours. Conceal
-// draws the character in its background colour.
+// Inverse exchanges the two colors first; then bold brightens the foreground and, under iCE
+// colors, blink brightens the background, each only for the eight dark VGA colors. Conceal
+// draws the character in its background color.
 class AnsiPen {
 public:
-    explicit AnsiPen(bool iceColours = false) : ice_(iceColours) { resolve(); }
+    explicit AnsiPen(bool iceColors = false) : ice_(iceColors) { resolve(); }
 
     // The look of characters written now.
     const AnsiLook& look() const { return look_; }
-    // The look of cells an erase blanks: the current colours, never blinking.
+    // The look of cells an erase blanks: the current colors, never blinking.
     AnsiLook blankLook() const { return {look_.foreground, look_.background, false}; }
 
-    bool iceColours() const { return ice_; }
-    void setIceColours(bool on);
+    bool iceColors() const { return ice_; }
+    void setIceColors(bool on);
 
     // Applies one SGR sequence's parameters (none at all means 0). Codes it does not know are
-    // skipped; a malformed 38/48 colour ends the sequence, as what follows cannot be told apart.
+    // skipped; a malformed 38/48 color ends the sequence, as what follows cannot be told apart.
     void applySgr(std::span<const std::uint32_t> parameters);
 
-    // The 24-bit colour sequence of ANSI editors (CSI 0;R;G;B t sets the background, CSI
+    // The 24-bit color sequence of ANSI editors (CSI 0;R;G;B t sets the background, CSI
     // 1;R;G;B t the foreground).
-    void setRgb(bool foreground, AnsiColor colour);
+    void setRgb(bool foreground, AnsiColor color);
 
 private:
     void resolve();

@@ -6,12 +6,12 @@ namespace vellumo {
 
 namespace {
 
-std::uint64_t colourKey(AnsiColor colour) {
-    return colour.isPalette() ? colour.paletteIndex() : (1U << 24 | colour.rgbValue());
+std::uint64_t colorKey(AnsiColor color) {
+    return color.isPalette() ? color.paletteIndex() : (1U << 24 | color.rgbValue());
 }
 
 std::uint64_t lookKey(const AnsiLook& look) {
-    return colourKey(look.foreground) | colourKey(look.background) << 25 |
+    return colorKey(look.foreground) | colorKey(look.background) << 25 |
            std::uint64_t{look.blink} << 50;
 }
 

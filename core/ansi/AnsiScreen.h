@@ -62,7 +62,7 @@ public:
         return {static_cast<std::uint8_t>(rowBytes(row)[column]), look(rowLooks(row)[column])};
     }
 
-    // The most looks a screen tells apart: more than any art has cells with different colours
+    // The most looks a screen tells apart: more than any art has cells with different colors
     // in 100 000 rows, and the table stays within some 50 MB.
     static constexpr std::size_t kMostLooks = std::size_t{1} << 20;
 

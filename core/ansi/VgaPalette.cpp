@@ -3,8 +3,8 @@
 namespace vellumo {
 
 std::uint32_t paletteRgb(std::uint8_t index) noexcept {
-    if (index < kVgaColours.size()) {
-        return kVgaColours[index];
+    if (index < kVgaColors.size()) {
+        return kVgaColors[index];
     }
     if (index < 232) {
         // The cube's six levels: none, then 95 and steps of 40 up to 255.

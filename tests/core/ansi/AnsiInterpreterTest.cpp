@@ -12,12 +12,12 @@
 namespace vellumo {
 
 void PrintTo(const AnsiLook& look, std::ostream* out) {
-    const auto name = [](AnsiColor colour) {
+    const auto name = [](AnsiColor color) {
         char text[16];
-        if (colour.isPalette()) {
-            std::snprintf(text, sizeof text, "#%d", colour.paletteIndex());
+        if (color.isPalette()) {
+            std::snprintf(text, sizeof text, "#%d", color.paletteIndex());
         } else {
-            std::snprintf(text, sizeof text, "0x%06X", colour.rgbValue());
+            std::snprintf(text, sizeof text, "0x%06X", color.rgbValue());
         }
         return std::string(text);
     };
@@ -57,14 +57,14 @@ struct ScreenCase {
     std::vector<std::string> rows;
     std::vector<LookCheck> looks = {};
     std::size_t width = 80;
-    bool iceColours = false;
+    bool iceColors = false;
 };
 
 class AnsiInterpreterTest : public testing::TestWithParam<ScreenCase> {};
 
 TEST_P(AnsiInterpreterTest, PutsTheCellsTheArtDescribes) {
     const ScreenCase& c = GetParam();
-    const AnsiScreen screen = interpretAnsi(c.text, {.width = c.width, .iceColours = c.iceColours});
+    const AnsiScreen screen = interpretAnsi(c.text, {.width = c.width, .iceColors = c.iceColors});
     EXPECT_EQ(screen.width(), c.width);
     EXPECT_EQ(trimmedRows(screen), c.rows);
     EXPECT_FALSE(screen.wasCut());
@@ -143,11 +143,8 @@ std::vector<ScreenCase> eraseCases() {
         {"LineFromItsStart", "ABCD" ESC "2G" ESC "1K", {"  CD"}},
         {"WholeLine", "ABCD\r\nEF" ESC "1;3H" ESC "2K", {"", "EF"}},
         {"UnknownModesDoNothing", "AB" ESC "3J" ESC "1G" ESC "5K", {"AB"}},
-        {"LineBlankedInTheBackgroundColour",
-         ESC "44m" ESC "K",
-         {""},
-         {{0, 0, blue}, {0, 79, blue}}},
-        {"ScreenBlankedInTheBackgroundColour",
+        {"LineBlankedInTheBackgroundColor", ESC "44m" ESC "K", {""}, {{0, 0, blue}, {0, 79, blue}}},
+        {"ScreenBlankedInTheBackgroundColor",
          "A\r\nB" ESC "44m" ESC "2J",
          {"", ""},
          {{0, 0, blue}, {1, 79, blue}}},
@@ -155,7 +152,7 @@ std::vector<ScreenCase> eraseCases() {
     };
 }
 
-std::vector<ScreenCase> colourCases() {
+std::vector<ScreenCase> colorCases() {
     const auto look = [](AnsiColor foreground, AnsiColor background, bool blink = false) {
         return AnsiLook{foreground, background, blink};
     };
@@ -173,47 +170,47 @@ std::vector<ScreenCase> colourCases() {
          {"AB"},
          {{0, 0, look(P(7), P(0))}, {0, 1, look(P(7), P(7))}}},
         {"BoldBrightensTheForeground", ESC "1;31mA", {"A"}, first(look(P(9), P(0)))},
-        {"BoldBeforeOrAfterTheColour",
+        {"BoldBeforeOrAfterTheColor",
          ESC "1m" ESC "33mA" ESC "34m" ESC "1mB",
          {"AB"},
          {{0, 0, look(P(11), P(0))}, {0, 1, look(P(12), P(0))}}},
         {"BoldBrightensTheDefault", ESC "1mA", {"A"}, first(look(P(15), P(0)))},
         {"BoldOff", ESC "1;31;22mA", {"A"}, first(look(P(1), P(0)))},
         {"BoldLeavesTheBackground", ESC "1;44mA", {"A"}, first(look(P(15), P(4)))},
-        {"BrightColours",
+        {"BrightColors",
          ESC "90;107mA" ESC "97;100mB",
          {"AB"},
          {{0, 0, look(P(8), P(15))}, {0, 1, look(P(15), P(8))}}},
-        {"BoldKeepsBrightColours", ESC "1;93mA", {"A"}, first(look(P(11), P(0)))},
+        {"BoldKeepsBrightColors", ESC "1;93mA", {"A"}, first(look(P(11), P(0)))},
         {"DefaultForeground", ESC "1;31;39mA", {"A"}, first(look(P(15), P(0)))},
         {"DefaultBackground", ESC "44;49mA", {"A"}, first(kPlain)},
         {"Reset", ESC "1;5;7;31;44m" ESC "0mA", {"A"}, first(kPlain)},
         {"ResetWithoutParameters", ESC "1;31;44m" ESC "mA", {"A"}, first(kPlain)},
         {"ResetInTheMiddle", ESC "1;31;0;32mA", {"A"}, first(look(P(2), P(0)))},
         {"MissingParameterIsReset", ESC "31;44m" ESC ";32mA", {"A"}, first(look(P(2), P(0)))},
-        {"BlinkKeptWithoutIceColours", ESC "5;44mA", {"A"}, first(look(P(7), P(4), true))},
-        {"BlinkBrightensTheBackgroundUnderIceColours",
+        {"BlinkKeptWithoutIceColors", ESC "5;44mA", {"A"}, first(look(P(7), P(4), true))},
+        {"BlinkBrightensTheBackgroundUnderIceColors",
          ESC "5;44mA",
          {"A"},
          first(look(P(7), P(12))),
          80,
          true},
-        {"BlinkOnBlackUnderIceColours", ESC "5mA", {"A"}, first(look(P(7), P(8))), 80, true},
+        {"BlinkOnBlackUnderIceColors", ESC "5mA", {"A"}, first(look(P(7), P(8))), 80, true},
         {"BlinkOff", ESC "5;44;25mA", {"A"}, first(look(P(7), P(4))), 80, true},
-        {"IceColoursSwitchedOn", ESC "?33h" ESC "5;44mA", {"A"}, first(look(P(7), P(12)))},
-        {"IceColoursSwitchedOff",
+        {"IceColorsSwitchedOn", ESC "?33h" ESC "5;44mA", {"A"}, first(look(P(7), P(12)))},
+        {"IceColorsSwitchedOff",
          ESC "?33l" ESC "5;44mA",
          {"A"},
          first(look(P(7), P(4), true)),
          80,
          true},
-        {"IceColoursSwitchTheCurrentPen",
+        {"IceColorsSwitchTheCurrentPen",
          ESC "5;44mA" ESC "?33hB" ESC "?33lC",
          {"ABC"},
          {{0, 0, look(P(7), P(4), true)},
           {0, 1, look(P(7), P(12))},
           {0, 2, look(P(7), P(4), true)}}},
-        {"OtherPrivateModesLeaveIceColours",
+        {"OtherPrivateModesLeaveIceColors",
          ESC "?25h" ESC "?7l" ESC "5;44mA",
          {"A"},
          first(look(P(7), P(4), true))},
@@ -235,7 +232,7 @@ std::vector<ScreenCase> colourCases() {
         {"UnknownCodesAreSkipped", ESC "2;3;4;6;31;53;99;108mA", {"A"}, first(look(P(1), P(0)))},
         {"Palette256", ESC "38;5;196;48;5;21mA", {"A"}, first(look(P(196), P(21)))},
         {"Palette256LowEntries", ESC "38;5;3;48;5;12mA", {"A"}, first(look(P(3), P(12)))},
-        {"ColourAfterAPaletteColour", ESC "38;5;100;44mA", {"A"}, first(look(P(100), P(4)))},
+        {"ColorAfterAPaletteColor", ESC "38;5;100;44mA", {"A"}, first(look(P(100), P(4)))},
         {"PaletteEntryPastTheTableEndsTheSequence",
          ESC "31;38;5;256;44mA",
          {"A"},
@@ -251,7 +248,7 @@ std::vector<ScreenCase> colourCases() {
          first(look(AnsiColor::rgb(0, 0, 170), P(0)))},
         {"TwentyFourBitMissingAComponent", ESC "38;2;1;2mA", {"A"}, first(kPlain)},
         {"TwentyFourBitComponentTooLarge", ESC "48;2;1;256;3;31mA", {"A"}, first(kPlain)},
-        {"UnknownColourKindEndsTheSequence", ESC "38;7;1;44mA", {"A"}, first(kPlain)},
+        {"UnknownColorKindEndsTheSequence", ESC "38;7;1;44mA", {"A"}, first(kPlain)},
         {"EditorTwentyFourBitForeground",
          ESC "31m" ESC "1;10;20;30tA",
          {"A"},
@@ -260,7 +257,7 @@ std::vector<ScreenCase> colourCases() {
          ESC "44m" ESC "0;255;128;0tA",
          {"A"},
          first(look(P(7), AnsiColor::rgb(255, 128, 0)))},
-        {"EditorTwentyFourBitThenSgrColour",
+        {"EditorTwentyFourBitThenSgrColor",
          ESC "1;10;20;30t" ESC "32mA",
          {"A"},
          first(look(P(2), P(0)))},
@@ -268,8 +265,8 @@ std::vector<ScreenCase> colourCases() {
          ESC "1;10;20tA" ESC "2;10;20;30tB" ESC "1;256;0;0tC" ESC "1;1;1;1;1tD" ESC "tE",
          {"ABCDE"},
          {{0, 0, kPlain}, {0, 1, kPlain}, {0, 2, kPlain}, {0, 3, kPlain}, {0, 4, kPlain}}},
-        {"ColoursStayAcrossRows", ESC "31mAB\r\nC", {"AB", "C"}, {{1, 0, look(P(1), P(0))}}},
-        {"ColoursOfOverwrittenCells",
+        {"ColorsStayAcrossRows", ESC "31mAB\r\nC", {"AB", "C"}, {{1, 0, look(P(1), P(0))}}},
+        {"ColorsOfOverwrittenCells",
          ESC "31mAB\r" ESC "32mC",
          {"CB"},
          {{0, 0, look(P(2), P(0))}, {0, 1, look(P(1), P(0))}}},
@@ -280,7 +277,7 @@ std::vector<ScreenCase> colourCases() {
 std::vector<ScreenCase> malformedCases() {
     return {
         {"UnknownFinalByte", "A" ESC "5zB", {"AB"}},
-        {"UnknownFinalByteAfterColours", ESC "31;44@A", {"A"}, {{0, 0, kPlain}}},
+        {"UnknownFinalByteAfterColors", ESC "31;44@A", {"A"}, {{0, 0, kPlain}}},
         {"IntermediateBytes", "A" ESC "1 qB" ESC "31$mC", {"ABC"}, {{0, 2, kPlain}}},
         {"ParameterAfterIntermediate", "A" ESC " 2CB", {"AB"}},
         {"PrivateMarkerOnSgr", ESC "?31mA" ESC "=1mB", {"AB"}, {{0, 0, kPlain}, {0, 1, kPlain}}},
@@ -307,7 +304,7 @@ std::vector<ScreenCase> malformedCases() {
         {"HugeCount", ESC "99999999999999999999999999CX", {"         X"}, {}, 10},
         {"HugePosition", ESC "1;4294967297HX", {"         X"}, {}, 10},
         {"HugeSgrCode", ESC "4294967327mA", {"A"}, {{0, 0, kPlain}}},
-        {"HugeColourComponent", ESC "38;2;99999999999;0;0mA", {"A"}, {{0, 0, kPlain}}},
+        {"HugeColorComponent", ESC "38;2;99999999999;0;0mA", {"A"}, {{0, 0, kPlain}}},
         {"ThirtyTwoParametersAreRead",
          ESC "0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;31mA",
          {"A"},
@@ -326,7 +323,7 @@ std::string caseName(const testing::TestParamInfo<ScreenCase>& info) {
 INSTANTIATE_TEST_SUITE_P(Text, AnsiInterpreterTest, testing::ValuesIn(textCases()), caseName);
 INSTANTIATE_TEST_SUITE_P(Cursor, AnsiInterpreterTest, testing::ValuesIn(cursorCases()), caseName);
 INSTANTIATE_TEST_SUITE_P(Erase, AnsiInterpreterTest, testing::ValuesIn(eraseCases()), caseName);
-INSTANTIATE_TEST_SUITE_P(Colours, AnsiInterpreterTest, testing::ValuesIn(colourCases()), caseName);
+INSTANTIATE_TEST_SUITE_P(Colors, AnsiInterpreterTest, testing::ValuesIn(colorCases()), caseName);
 INSTANTIATE_TEST_SUITE_P(Malformed, AnsiInterpreterTest, testing::ValuesIn(malformedCases()),
                          caseName);
 
@@ -353,7 +350,7 @@ INSTANTIATE_TEST_SUITE_P(Widths, AnsiWidthTest,
                          [](const auto& test) { return std::to_string(test.param.sauceWidth); });
 
 // Three rows of four columns.
-constexpr AnsiOptions kSmall{.width = 4, .iceColours = false, .mostCells = 12};
+constexpr AnsiOptions kSmall{.width = 4, .iceColors = false, .mostCells = 12};
 
 TEST(AnsiScreenLimitTest, RowsStopAtTheLimitAndTheScreenSaysItWasCut) {
     const AnsiScreen screen = interpretAnsi("A\nB\nC\nD\nE", kSmall);
