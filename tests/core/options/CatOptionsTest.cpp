@@ -262,6 +262,77 @@ INSTANTIATE_TEST_SUITE_P(
         ReadingCase{"Info", {"--info", "a.nfo"}, Action::ShowInfo, Reading::Detect, 255}),
     [](const testing::TestParamInfo<ReadingCase>& test) { return test.param.name; });
 
+using Colour = CatOptions::Colour;
+
+struct ColourCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    Action action;
+    Colour colour;
+    std::vector<std::string> files;
+    std::string error; // expected part of the error text
+};
+
+class CatColourArguments : public testing::TestWithParam<ColourCase> {};
+
+TEST_P(CatColourArguments, AreRead) {
+    const ColourCase& c = GetParam();
+    const CatOptions options = parseCatOptions(c.arguments);
+    EXPECT_EQ(options.action, c.action);
+    if (c.action == Action::Print) {
+        EXPECT_EQ(options.colour, c.colour);
+        EXPECT_EQ(options.files, c.files);
+    } else {
+        EXPECT_NE(options.error.find(c.error), std::string::npos) << options.error;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CatOptions, CatColourArguments,
+    testing::Values(
+        ColourCase{"AutoByDefault", {"a.ans"}, Action::Print, Colour::Auto, {"a.ans"}, ""},
+        // As GNU ls: alone it means always, and the next argument stays a file.
+        ColourCase{
+            "AloneMeansAlways", {"--color", "never"}, Action::Print, Colour::Always, {"never"}, ""},
+        ColourCase{"Always", {"--color=always", "a"}, Action::Print, Colour::Always, {"a"}, ""},
+        ColourCase{"Never", {"a", "--color=never"}, Action::Print, Colour::Never, {"a"}, ""},
+        ColourCase{"Auto", {"--color=auto", "a"}, Action::Print, Colour::Auto, {"a"}, ""},
+        ColourCase{"GnuYes", {"--color=force", "a"}, Action::Print, Colour::Always, {"a"}, ""},
+        ColourCase{"GnuNone", {"--color=none", "a"}, Action::Print, Colour::Never, {"a"}, ""},
+        ColourCase{"GnuTty", {"--color=if-tty", "a"}, Action::Print, Colour::Auto, {"a"}, ""},
+        ColourCase{"LastWins",
+                   {"--color=never", "--color", "a"},
+                   Action::Print,
+                   Colour::Always,
+                   {"a"},
+                   ""},
+        ColourCase{"AfterDoubleDashIsAFile",
+                   {"--", "--color=never"},
+                   Action::Print,
+                   Colour::Auto,
+                   {"--color=never"},
+                   ""},
+        ColourCase{"UnknownWhen",
+                   {"--color=sometimes", "a"},
+                   Action::Error,
+                   Colour::Auto,
+                   {},
+                   "takes always, never or auto, not 'sometimes'"},
+        ColourCase{"EmptyWhen", {"--color=", "a"}, Action::Error, Colour::Auto, {}, "not ''"},
+        ColourCase{"CaseMatters",
+                   {"--color=Always", "a"},
+                   Action::Error,
+                   Colour::Auto,
+                   {},
+                   "not 'Always'"},
+        ColourCase{"BritishSpellingIsUnknown",
+                   {"--colour", "a"},
+                   Action::Error,
+                   Colour::Auto,
+                   {},
+                   "unknown option '--colour'"}),
+    [](const testing::TestParamInfo<ColourCase>& test) { return test.param.name; });
+
 TEST(CatOptions, InfoMakesNoPicture) {
     const std::vector<std::string> arguments = {"--info", "--png", "a.png", "a.nfo"};
     const CatOptions options = parseCatOptions(arguments);
