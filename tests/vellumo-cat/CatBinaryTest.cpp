@@ -442,6 +442,45 @@ INSTANTIATE_TEST_SUITE_P(
                 "write error: No space left on device"}),
     [](const testing::TestParamInfo<CatCase>& test) { return test.param.name; });
 
+// Into a terminal, the default prints ANSI art in colour; text files stay as they are.
+TEST_F(CatBinary, ColoursAnsiArtOnATerminal) {
+    folder_.write("a.ans", "\x1B[31mA");
+    folder_.write("a.nfo", "\x1B[31mB");
+    const int terminal = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(terminal, 0);
+    ASSERT_EQ(::grantpt(terminal), 0);
+    ASSERT_EQ(::unlockpt(terminal), 0);
+    const std::string screen = ::ptsname(terminal);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, folder_.path().c_str());
+    posix_spawn_file_actions_addopen(&actions, 1, screen.c_str(), O_WRONLY | O_NOCTTY, 0);
+    std::vector<std::string> argv = {VELLUMO_CAT_BINARY, "a.ans", "a.nfo"};
+    std::vector<char*> pointers;
+    for (std::string& argument : argv) {
+        pointers.push_back(argument.data());
+    }
+    pointers.push_back(nullptr);
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, VELLUMO_CAT_BINARY, &actions, nullptr, pointers.data(), environ),
+              0);
+    posix_spawn_file_actions_destroy(&actions);
+    int waitStatus = 0;
+    ::waitpid(pid, &waitStatus, 0);
+    std::string output;
+    char buffer[256];
+    for (ssize_t got = 0; (got = ::read(terminal, buffer, sizeof buffer)) > 0;) {
+        output.append(buffer, static_cast<std::size_t>(got));
+        if (output.find("B\r\n") != std::string::npos) {
+            break;
+        }
+    }
+    ::close(terminal);
+    EXPECT_TRUE(WIFEXITED(waitStatus) && WEXITSTATUS(waitStatus) == 0);
+    // The terminal turns each LF into CR LF.
+    EXPECT_EQ(output, "\x1B[0;31;40mA\x1B[0m\r\n←[31mB\r\n");
+}
+
 // A line is printed a part at a time, however long: memory stays far below the line's size.
 TEST_F(CatBinary, PrintsALongLineAtSmallMemory) {
     constexpr std::size_t kLineBytes = std::size_t{128} << 20;
