@@ -7,10 +7,12 @@
 #include "core/files/AtomicOutputFile.h"
 #include "core/options/CatOptions.h"
 #include "core/settings/Settings.h"
+#include "render/AnsiScreenPainter.h"
 #include "render/ArtFont.h"
 #include "render/ArtPicture.h"
 #include "render/ColorConversion.h"
 #include "render/OffscreenGui.h"
+#include "vellumo-cat/AnsiArtFile.h"
 #include "vellumo-cat/PictureExportEntry.h"
 #include "vellumo-cat/TextReadingOption.h"
 
@@ -36,6 +38,59 @@ std::string cannotWrite(const std::string& file, const std::string& why) {
     return "cannot write \"" + file + "\": " + why;
 }
 
+// ANSI art in its own colors, as many rows and columns as fit a picture.
+int exportAnsiPicture(const CatOptions& options, const ArtPainter& painter, const CellLimits& cells,
+                      const AnsiScreen& screen) {
+    const std::string& output = options.pngFile;
+    AtomicOutputFile png(output);
+    if (png.replaces(options.files.front())) {
+        complain("the picture would replace the file it shows: \"" + output + "\"");
+        return 1;
+    }
+    if (!png.open()) {
+        complain(cannotWrite(output, png.error()));
+        return 1;
+    }
+    const CellGrid& grid = painter.grid();
+    const std::size_t rows = std::min(std::max<std::size_t>(screen.height(), 1), cells.rows);
+    const std::size_t columns = std::min(screen.width(), cells.columns);
+    const int width = static_cast<int>(columns) * grid.cellWidth;
+    const int height = static_cast<int>(rows) * grid.cellHeight;
+    // Drawn a band of rows at a time, so that only the compressed picture is ever held whole.
+    constexpr std::size_t kBandRows = 64;
+    const auto bands = static_cast<int>((rows + kBandRows - 1) / kBandRows);
+    const auto decoder = makeLineDecoder(options.charset);
+    const PngRowEncoder::File picture =
+        encodeBands(width, height, bands, [&](int band, QImage& pixels) {
+            if (pixels.isNull()) {
+                pixels = QImage(width, static_cast<int>(kBandRows) * grid.cellHeight,
+                                QImage::Format_RGB32);
+            }
+            if (pixels.isNull()) {
+                return 0;
+            }
+            const std::size_t first = static_cast<std::size_t>(band) * kBandRows;
+            renderAnsiInto(pixels, painter, screen, *decoder, first);
+            return static_cast<int>(std::min(kBandRows, rows - first)) * grid.cellHeight;
+        });
+    if (picture.empty()) {
+        complain("not enough memory for a picture of " + std::to_string(width) + " x " +
+                 std::to_string(height) + " pixels");
+        return 1;
+    }
+    if (!png.commit({picture.head, picture.body})) {
+        complain(cannotWrite(output, png.error()));
+        return 1;
+    }
+    if (rows < screen.height() || screen.wasCut()) {
+        complain("the picture shows the first " + std::to_string(rows) + " rows of the art");
+    }
+    if (columns < screen.width()) {
+        complain("the picture shows the first " + std::to_string(columns) + " columns of the art");
+    }
+    return 0;
+}
+
 int exportPicture(const CatOptions& options) {
     const std::string& input = options.files.front();
     const std::string& output = options.pngFile;
@@ -57,6 +112,10 @@ int exportPicture(const CatOptions& options) {
                       : "a picture has at most " + std::to_string(limits.maxPixels) + " pixels") +
                  " (a smaller --font-size or --scale fits)");
         return 1;
+    }
+
+    if (const auto art = readAnsiArt(input)) {
+        return exportAnsiPicture(options, painter, cells, *art);
     }
 
     // Only what can show is kept: the rows that fit, of each line the bytes that can fill the

@@ -3,6 +3,8 @@
 #include "core/document/DocumentReader.h"
 #include "core/options/CatOptions.h"
 #include "core/options/CommandLine.h"
+#include "vellumo-cat/AnsiArtFile.h"
+#include "vellumo-cat/AnsiLines.h"
 #include "vellumo-cat/BufferedOutput.h"
 #include "vellumo-cat/FileInfo.h"
 #include "vellumo-cat/PictureExportEntry.h"
@@ -14,6 +16,7 @@
 #include <dlfcn.h>
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <unistd.h>
@@ -51,6 +54,27 @@ bool printFile(const std::string& file, vellumo::TextReading reading,
             }
             return output.flushIfFull();
         });
+}
+
+// Prints the screen ANSI art draws, a row a line; false when the output can take no more.
+bool printAnsiArt(const std::string& file, const vellumo::AnsiScreen& screen,
+                  const vellumo::LineDecoder& charset, bool color,
+                  vellumo::BufferedOutput& output) {
+    for (std::size_t row = 0; row < screen.height(); ++row) {
+        vellumo::appendAnsiLine(screen, row, charset, color, output.buffer());
+        if (!output.flushIfFull()) {
+            return false;
+        }
+    }
+    if (screen.wasCut()) {
+        // The rows come first, so that the message follows them in a terminal.
+        if (!output.flush()) {
+            return false;
+        }
+        complain(file + ": the art goes on below row " + std::to_string(screen.mostRows()) +
+                 "; the rest is left out");
+    }
+    return true;
 }
 
 // Tells about each file in turn; 1 when one could not be read.
@@ -127,10 +151,17 @@ int run(int argc, char** argv) {
     const vellumo::UnicodeDecoder unicode(vellumo::TextEncoding::Utf8);
     const vellumo::TextReading reading = vellumo::textReadingOf(options.reading);
     vellumo::BufferedOutput output(STDOUT_FILENO);
+    const bool color =
+        options.color == vellumo::CatOptions::Color::Always ||
+        (options.color == vellumo::CatOptions::Color::Auto && ::isatty(STDOUT_FILENO) == 1);
     int status = 0;
     for (const std::string& file : options.files) {
         try {
-            if (!printFile(file, reading, *charset, unicode, output)) {
+            // ANSI art is always read in the charset: its cells hold bytes, one each.
+            const std::optional<vellumo::AnsiScreen> art = vellumo::readAnsiArt(file);
+            const bool more = art ? printAnsiArt(file, *art, *charset, color, output)
+                                  : printFile(file, reading, *charset, unicode, output);
+            if (!more) {
                 break;
             }
         } catch (const vellumo::OpenError& error) {

@@ -79,6 +79,20 @@ std::optional<double> number(const std::string& text) {
     return value;
 }
 
+// The words GNU ls takes for --color's WHEN, so that habits carry over.
+std::optional<CatOptions::Color> colorWhen(std::string_view when) {
+    if (when == "always" || when == "yes" || when == "force") {
+        return CatOptions::Color::Always;
+    }
+    if (when == "never" || when == "no" || when == "none") {
+        return CatOptions::Color::Never;
+    }
+    if (when == "auto" || when == "tty" || when == "if-tty") {
+        return CatOptions::Color::Auto;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 CatOptions parseCatOptions(std::span<const std::string> arguments) {
@@ -110,6 +124,20 @@ CatOptions parseCatOptions(std::span<const std::string> arguments) {
         }
         if (argument == "--info") {
             options.action = CatOptions::Action::ShowInfo;
+            continue;
+        }
+        // Only the joined form takes a value: "--color FILE" prints FILE in color.
+        if (argument == "--color") {
+            options.color = CatOptions::Color::Always;
+            continue;
+        }
+        if (argument.starts_with("--color=")) {
+            const auto when = colorWhen(std::string_view(argument).substr(8));
+            if (!when) {
+                return failure("option '--color' takes always, never or auto, not '" +
+                               argument.substr(8) + "'");
+            }
+            options.color = *when;
             continue;
         }
 
@@ -187,6 +215,8 @@ std::string catHelpText(std::string_view programName) {
            "Lines end at CR, LF or CR LF and are printed with LF; the text ends at the first\n"
            "NUL byte, or where a SAUCE record (the metadata of art tools) begins.\n"
            "A file in UTF-8 or UTF-16 is read as such unless a charset is given.\n"
+           "ANSI art (.ans, .ice, .ansi, or a SAUCE record saying so) is printed as the screen\n"
+           "its escape sequences draw, in its colors when printing to a terminal.\n"
            "\n"
            "  -c, --charset CHARSET  charset code (255), code page (437, cp1251) or name\n"
            "                         (oem, russian); the default is OEM (DOS), code page 437;\n"
@@ -197,6 +227,8 @@ std::string catHelpText(std::string_view programName) {
            "      --font-size N      the picture's font size in points, 1 to 400 (default 8)\n"
            "      --scale N          device pixels per pixel for high-resolution screens,\n"
            "                         1 to 8 (default 1)\n"
+           "      --color[=WHEN]     colors of ANSI art as SGR escapes: auto (the default:\n"
+           "                         only on a terminal), always or never; alone, always\n"
            "  -l, --list             list the charsets\n"
            "  -h, --help             show this help\n"
            "      --version          show the version\n"

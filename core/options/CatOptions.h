@@ -26,6 +26,10 @@ struct CatOptions {
     int fontSize = 8;
     // Device pixels per logical pixel of the picture, for high-resolution screens.
     double scale = 1.0;
+    // Whether ANSI art is printed with its colors as SGR escapes: when standard output is a
+    // terminal, always, or never.
+    enum class Color { Auto, Always, Never };
+    Color color = Color::Auto;
     // For Action::Error: what was wrong, for the user.
     std::string error;
 };
@@ -43,6 +47,8 @@ inline constexpr double kMaxScale = 8.0;
 //   --png OUT, --png=OUT          write the one file as a picture to OUT
 //   --font-size N, --font-size=N  the picture's font size in points (1 to 400, default 8)
 //   --scale N, --scale=N          the picture's device pixel ratio (1 to 8, default 1)
+//   --color[=WHEN]  colors of ANSI art: auto (the default: when printing to a terminal),
+//                   always or never; alone it means always, as GNU ls takes it
 //   -l, --list      list the charsets
 //   -h, --help      --version
 //   --              ends options, so files named like options can be printed

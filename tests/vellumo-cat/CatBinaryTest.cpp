@@ -291,6 +291,196 @@ INSTANTIATE_TEST_SUITE_P(
                 "/missing.nfo\". No such file or directory\n"}),
     [](const testing::TestParamInfo<CatCase>& test) { return test.param.name; });
 
+// SAUCE fields that make a file ANSI art whatever its name, `width` columns wide.
+test::SauceFields ansiSauce(std::uint16_t width, std::uint8_t flags) {
+    test::SauceFields fields;
+    fields.dataType = 1;
+    fields.fileType = 1;
+    fields.info[0] = width;
+    fields.flags = flags;
+    return fields;
+}
+
+constexpr std::uint8_t kIceColors = 0x01;
+
+// ANSI art prints as the screen its escapes draw: in color only into a terminal or when asked,
+// every other file as text, escapes and all.
+INSTANTIATE_TEST_SUITE_P(
+    Ansi, CatBinary,
+    testing::Values(
+        CatCase{"PlainIntoAFile",
+                {{"a.ans", "\x1B[1;31mAB\x1B[0m\r\n\xDB\x1B[2C\xB0"}},
+                {"a.ans"},
+                Sink::File,
+                "AB\n█  ░\n",
+                0,
+                ""},
+        CatCase{"NeverIsPlain",
+                {{"a.ans", "\x1B[44mA"}},
+                {"--color=never", "a.ans"},
+                Sink::File,
+                "A\n",
+                0,
+                ""},
+        CatCase{"SixteenColors",
+                {{"a.ans", "\x1B[1;31mA\x1B[44mB\x1B[0mC\r\n\r\nD"}},
+                {"--color=always", "a.ans"},
+                Sink::File,
+                "\x1B[0;91;40mA\x1B[0;91;44mB\x1B[0;37;40mC\x1B[0m\n"
+                "\n"
+                "\x1B[0;37;40mD\x1B[0m\n",
+                0,
+                ""},
+        CatCase{"AloneMeansAlways",
+                {{"a.ans", "\x1B[32;47mA"}},
+                {"--color", "a.ans"},
+                Sink::File,
+                "\x1B[0;32;47mA\x1B[0m\n",
+                0,
+                ""},
+        CatCase{"BrightCodesAndInverse",
+                {{"a.ans", "\x1B[93;104mA\x1B[7mB"}},
+                {"--color=always", "a.ans"},
+                Sink::File,
+                "\x1B[0;93;104mA\x1B[0;94;103mB\x1B[0m\n",
+                0,
+                ""},
+        CatCase{"PaletteAndRgbColors",
+                {{"a.ans", "\x1B[38;5;200;48;2;1;2;3mA\x1B[38;2;255;128;0;48;5;16mB"}},
+                {"--color=always", "a.ans"},
+                Sink::File,
+                "\x1B[0;38;5;200;48;2;1;2;3mA\x1B[0;38;2;255;128;0;48;5;16mB\x1B[0m\n",
+                0,
+                ""},
+        // Blanks that show the default black are left off a line's end; colored ones stay.
+        CatCase{"ColoredBlanksStay",
+                {{"a.ans", "A   \x1B[44m  \x1B[0m   \r\n   "}},
+                {"--color=always", "a.ans"},
+                Sink::File,
+                "\x1B[0;37;40mA   \x1B[0;37;44m  \x1B[0m\n\n",
+                0,
+                ""},
+        CatCase{"CursorMovesAndSaves",
+                {{"a.ans", "\x1B[sA\x1B[3;4HB\x1B[uC\x1B[5CD"}},
+                {"a.ans"},
+                Sink::File,
+                "C     D\n\n   B\n",
+                0,
+                ""},
+        CatCase{"NameInAnyCase",
+                {{"A.ANSI", "\x1B[31mA"}, {"b.Ice", "\x1B[31mB"}},
+                {"A.ANSI", "b.Ice"},
+                Sink::File,
+                "A\nB\n",
+                0,
+                ""},
+        CatCase{"SauceSaysAnsiAndWidth",
+                {{"art.txt", "ABCDEF\x1B[31mG" + test::sauceTrailer(ansiSauce(4, 0), {}, true)}},
+                {"art.txt"},
+                Sink::File,
+                "ABCD\nEFG\n",
+                0,
+                ""},
+        CatCase{
+            "SauceIceColors",
+            {{"ice.txt", "\x1B[5;41mA" + test::sauceTrailer(ansiSauce(80, kIceColors), {}, true)},
+             {"steady.ans", "\x1B[5;41mA"}},
+            {"--color=always", "ice.txt", "steady.ans"},
+            Sink::File,
+            "\x1B[0;37;101mA\x1B[0m\n\x1B[0;37;41mA\x1B[0m\n",
+            0,
+            ""},
+        CatCase{"EndOfFileByteEndsTheArt",
+                {{"a.ans", "A\x1A\x1B[31mB"}},
+                {"a.ans"},
+                Sink::File,
+                "A\n",
+                0,
+                ""},
+        CatCase{"CharsetReadsTheCells",
+                {{"a.ans", "\x1B[31m\xCC\xE8\xF0"}},
+                {"-c", "russian", "a.ans"},
+                Sink::File,
+                "Мир\n",
+                0,
+                ""},
+        CatCase{"TextStaysText",
+                {{"a.nfo", "\x1B[31mA"}},
+                {"--color=always", "a.nfo"},
+                Sink::File,
+                "←[31mA\n",
+                0,
+                ""},
+        CatCase{"SauceOfOtherTypeIsText",
+                {{"a.txt", "\x1B[31mA" + test::sauceTrailer({}, {}, true)}},
+                {"a.txt"},
+                Sink::File,
+                "←[31mA\n",
+                0,
+                ""},
+        // 100 000 rows of 80 columns at most: the rest is left out, and the user is told.
+        CatCase{"TooLongIsCutAndSaid",
+                {{"a.ans", "A" + std::string(100'000, '\n') + "B"}},
+                {"a.ans"},
+                Sink::File,
+                "A\n",
+                0,
+                "a.ans: the art goes on below row 100000; the rest is left out"},
+        CatCase{"MissingAnsiAmongOthers",
+                {{"a.ans", "A"}},
+                {"missing.ans", "a.ans"},
+                Sink::File,
+                "A\n",
+                1,
+                "/missing.ans\". No such file or directory\n"},
+        CatCase{"FullDiskForArt",
+                {{"a.ans", "A"}},
+                {"a.ans"},
+                Sink::FullDevice,
+                "",
+                1,
+                "write error: No space left on device"}),
+    [](const testing::TestParamInfo<CatCase>& test) { return test.param.name; });
+
+// Into a terminal, the default prints ANSI art in color; text files stay as they are.
+TEST_F(CatBinary, ColorsAnsiArtOnATerminal) {
+    folder_.write("a.ans", "\x1B[31mA");
+    folder_.write("a.nfo", "\x1B[31mB");
+    const int terminal = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(terminal, 0);
+    ASSERT_EQ(::grantpt(terminal), 0);
+    ASSERT_EQ(::unlockpt(terminal), 0);
+    const std::string screen = ::ptsname(terminal);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, folder_.path().c_str());
+    posix_spawn_file_actions_addopen(&actions, 1, screen.c_str(), O_WRONLY | O_NOCTTY, 0);
+    std::vector<std::string> argv = {VELLUMO_CAT_BINARY, "a.ans", "a.nfo"};
+    std::vector<char*> pointers;
+    for (std::string& argument : argv) {
+        pointers.push_back(argument.data());
+    }
+    pointers.push_back(nullptr);
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, VELLUMO_CAT_BINARY, &actions, nullptr, pointers.data(), environ),
+              0);
+    posix_spawn_file_actions_destroy(&actions);
+    int waitStatus = 0;
+    ::waitpid(pid, &waitStatus, 0);
+    std::string output;
+    char buffer[256];
+    for (ssize_t got = 0; (got = ::read(terminal, buffer, sizeof buffer)) > 0;) {
+        output.append(buffer, static_cast<std::size_t>(got));
+        if (output.find("B\r\n") != std::string::npos) {
+            break;
+        }
+    }
+    ::close(terminal);
+    EXPECT_TRUE(WIFEXITED(waitStatus) && WEXITSTATUS(waitStatus) == 0);
+    // The terminal turns each LF into CR LF.
+    EXPECT_EQ(output, "\x1B[0;31;40mA\x1B[0m\r\n←[31mB\r\n");
+}
+
 // A line is printed a part at a time, however long: memory stays far below the line's size.
 TEST_F(CatBinary, PrintsALongLineAtSmallMemory) {
     constexpr std::size_t kLineBytes = std::size_t{128} << 20;

@@ -1,4 +1,6 @@
 // Runs the real vellumo-cat --png and vellumo-thumbnailer on files made here.
+#include "core/ansi/AnsiInterpreter.h"
+#include "render/AnsiScreenPainter.h"
 #include "render/ArtFont.h"
 #include "render/ArtPicture.h"
 #include "support/SauceBytes.h"
@@ -102,6 +104,7 @@ private slots:
     void absurdSizesAreCappedWithAMessage_data();
     void absurdSizesAreCappedWithAMessage();
     void largeCellsShowTheArtThatFits();
+    void ansiArtIsDrawnInItsColors();
     void missingPictureExportIsReported();
     void pictureFromACopiedInstallation();
     void thumbnailHasTheRequestedSize_data();
@@ -287,6 +290,37 @@ void PictureExportTest::absurdSizesAreCappedWithAMessage() {
 // At the largest font and four device pixels a point, a blank line and a line of full blocks
 // wider than the largest picture: the picture is the blank row and the blocks that fit, whole
 // cells up to the largest width, and the one message says that columns were left out.
+// ANSI art is drawn cell by cell in its own colors, never the view's, over several bands of
+// rows, exactly as the screen painter draws it whole.
+void PictureExportTest::ansiArtIsDrawnInItsColors() {
+    std::string art;
+    for (int row = 0; row < 100; ++row) {
+        art += "\x1B[" + std::to_string(40 + row % 8) + ";" + std::to_string(31 + row % 7) +
+               "mrow " + std::to_string(row) + " \xDB\xB1\xC4\xC5\x1B[0m\r\n";
+    }
+    const TempFolder folder;
+    const auto input = folder.write("art.ans", art);
+    const Run result =
+        run(VELLUMO_CAT_BINARY, {u"--png"_s, qpath(folder / "art.png"), qpath(input)});
+    QCOMPARE(result.status, 0);
+    QCOMPARE(result.error, QString());
+    const QImage picture = readPng(folder / "art.png");
+
+    const ArtPainter painter({artFont(8), kAquaText, kNavyBackground}, 1.0);
+    const CellGrid& grid = painter.grid();
+    const auto decoder = makeLineDecoder(kOemCharset);
+    QImage expected = renderAnsiImage(painter, interpretAnsi(art), *decoder);
+    expected.setDevicePixelRatio(1.0);
+    QCOMPARE(picture.size(), QSize(80 * grid.cellWidth, 100 * grid.cellHeight));
+    QCOMPARE(picture, expected.convertToFormat(QImage::Format_RGB32));
+    // Row 2: green background; its block (after "row 2 ") in the foreground, brown (33).
+    QCOMPARE(picture.pixel(0, 2 * grid.cellHeight) & 0xFFFFFF, 0x00AA00U);
+    QCOMPARE(picture.pixel(6 * grid.cellWidth + grid.cellWidth / 2,
+                           2 * grid.cellHeight + grid.cellHeight / 2) &
+                 0xFFFFFF,
+             0xAA5500U);
+}
+
 void PictureExportTest::largeCellsShowTheArtThatFits() {
     const TempFolder folder;
     const auto input = folder.write("art.nfo", "\r\n" + std::string(30, '\xDB') + "\r\n");

@@ -262,6 +262,69 @@ INSTANTIATE_TEST_SUITE_P(
         ReadingCase{"Info", {"--info", "a.nfo"}, Action::ShowInfo, Reading::Detect, 255}),
     [](const testing::TestParamInfo<ReadingCase>& test) { return test.param.name; });
 
+using Color = CatOptions::Color;
+
+struct ColorCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    Action action;
+    Color color;
+    std::vector<std::string> files;
+    std::string error; // expected part of the error text
+};
+
+class CatColorArguments : public testing::TestWithParam<ColorCase> {};
+
+TEST_P(CatColorArguments, AreRead) {
+    const ColorCase& c = GetParam();
+    const CatOptions options = parseCatOptions(c.arguments);
+    EXPECT_EQ(options.action, c.action);
+    if (c.action == Action::Print) {
+        EXPECT_EQ(options.color, c.color);
+        EXPECT_EQ(options.files, c.files);
+    } else {
+        EXPECT_NE(options.error.find(c.error), std::string::npos) << options.error;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CatOptions, CatColorArguments,
+    testing::Values(
+        ColorCase{"AutoByDefault", {"a.ans"}, Action::Print, Color::Auto, {"a.ans"}, ""},
+        // As GNU ls: alone it means always, and the next argument stays a file.
+        ColorCase{
+            "AloneMeansAlways", {"--color", "never"}, Action::Print, Color::Always, {"never"}, ""},
+        ColorCase{"Always", {"--color=always", "a"}, Action::Print, Color::Always, {"a"}, ""},
+        ColorCase{"Never", {"a", "--color=never"}, Action::Print, Color::Never, {"a"}, ""},
+        ColorCase{"Auto", {"--color=auto", "a"}, Action::Print, Color::Auto, {"a"}, ""},
+        ColorCase{"GnuYes", {"--color=force", "a"}, Action::Print, Color::Always, {"a"}, ""},
+        ColorCase{"GnuNone", {"--color=none", "a"}, Action::Print, Color::Never, {"a"}, ""},
+        ColorCase{"GnuTty", {"--color=if-tty", "a"}, Action::Print, Color::Auto, {"a"}, ""},
+        ColorCase{
+            "LastWins", {"--color=never", "--color", "a"}, Action::Print, Color::Always, {"a"}, ""},
+        ColorCase{"AfterDoubleDashIsAFile",
+                  {"--", "--color=never"},
+                  Action::Print,
+                  Color::Auto,
+                  {"--color=never"},
+                  ""},
+        ColorCase{"UnknownWhen",
+                  {"--color=sometimes", "a"},
+                  Action::Error,
+                  Color::Auto,
+                  {},
+                  "takes always, never or auto, not 'sometimes'"},
+        ColorCase{"EmptyWhen", {"--color=", "a"}, Action::Error, Color::Auto, {}, "not ''"},
+        ColorCase{
+            "CaseMatters", {"--color=Always", "a"}, Action::Error, Color::Auto, {}, "not 'Always'"},
+        ColorCase{"BritishSpellingIsUnknown",
+                  {"--colour", "a"},
+                  Action::Error,
+                  Color::Auto,
+                  {},
+                  "unknown option '--colour'"}),
+    [](const testing::TestParamInfo<ColorCase>& test) { return test.param.name; });
+
 TEST(CatOptions, InfoMakesNoPicture) {
     const std::vector<std::string> arguments = {"--info", "--png", "a.png", "a.nfo"};
     const CatOptions options = parseCatOptions(arguments);

@@ -1,0 +1,55 @@
+#include "vellumo-cat/AnsiArtFile.h"
+
+#include "core/ansi/AnsiFileKind.h"
+#include "core/ansi/AnsiInterpreter.h"
+#include "core/document/ReadableFile.h"
+#include "core/document/SauceRecord.h"
+
+#include <algorithm>
+#include <string>
+
+namespace vellumo {
+
+namespace {
+
+// SAUCE flag bit 0: blink means a bright background.
+constexpr std::uint8_t kSauceIceColors = 0x01;
+constexpr std::size_t kPieceBytes = std::size_t{128} << 10;
+
+std::optional<SauceTrailer> readSauceTrailer(const ReadableFile& file) {
+    const std::uint64_t size = file.size();
+    const std::uint64_t tailStart =
+        size > kMostSauceTrailerBytes ? size - kMostSauceTrailerBytes : 0;
+    std::string tail(static_cast<std::size_t>(size - tailStart), '\0');
+    tail.resize(file.readAt(tail.data(), tail.size(), tailStart));
+    return findSauceTrailer(tail, tailStart);
+}
+
+} // namespace
+
+std::optional<AnsiScreen> readAnsiArt(const std::filesystem::path& file) {
+    const ReadableFile input(file);
+    const std::optional<SauceTrailer> trailer = readSauceTrailer(input);
+    const SauceRecord record = trailer ? trailer->record : SauceRecord{};
+    if (!isAnsiFile(file.filename().string(), trailer ? record.dataType : 0,
+                    trailer ? record.fileType : 0)) {
+        return std::nullopt;
+    }
+    AnsiInterpreter interpreter(AnsiOptions{.width = ansiWidth(record.info[0]),
+                                            .iceColors = (record.flags & kSauceIceColors) != 0});
+    const std::uint64_t textEnd = trailer ? trailer->start : input.size();
+    std::string piece(kPieceBytes, '\0');
+    for (std::uint64_t offset = 0; offset < textEnd && !interpreter.ended();) {
+        const std::size_t wanted =
+            static_cast<std::size_t>(std::min<std::uint64_t>(piece.size(), textEnd - offset));
+        const std::size_t got = input.readAt(piece.data(), wanted, offset);
+        if (got == 0) {
+            break;
+        }
+        interpreter.feed(std::string_view(piece.data(), got));
+        offset += got;
+    }
+    return interpreter.takeScreen();
+}
+
+} // namespace vellumo

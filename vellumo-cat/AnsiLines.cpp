@@ -1,0 +1,75 @@
+#include "vellumo-cat/AnsiLines.h"
+
+#include "core/ansi/VgaPalette.h"
+
+namespace vellumo {
+
+namespace {
+
+constexpr const char* kReset = "\x1B[0m";
+
+// `base` is 30 for the foreground, 40 for the background.
+void appendColor(AnsiColor color, int base, std::string& out) {
+    if (!color.isPalette()) {
+        const std::uint32_t rgb = color.rgbValue();
+        out += std::to_string(base + 8) + ";2;" + std::to_string(rgb >> 16) + ";" +
+               std::to_string((rgb >> 8) & 0xFF) + ";" + std::to_string(rgb & 0xFF);
+        return;
+    }
+    const int index = color.paletteIndex();
+    if (index < 8) {
+        out += std::to_string(base + index);
+    } else if (index < 16) {
+        out += std::to_string(base + 60 + index - 8);
+    } else {
+        out += std::to_string(base + 8) + ";5;" + std::to_string(index);
+    }
+}
+
+bool showsNothing(std::uint8_t byte, const AnsiLook& look) {
+    return byte == ' ' && look.background == kDefaultAnsiBackground;
+}
+
+} // namespace
+
+std::string sgrOf(const AnsiLook& look) {
+    std::string sgr = "\x1B[0;";
+    appendColor(look.foreground, 30, sgr);
+    sgr += ';';
+    appendColor(look.background, 40, sgr);
+    sgr += 'm';
+    return sgr;
+}
+
+void appendAnsiLine(const AnsiScreen& screen, std::size_t row, const LineDecoder& decoder,
+                    bool color, std::string& out) {
+    const std::string_view bytes = screen.rowBytes(row);
+    const auto looks = screen.rowLooks(row);
+    std::size_t end = bytes.size();
+    while (end > 0 &&
+           showsNothing(static_cast<std::uint8_t>(bytes[end - 1]), screen.look(looks[end - 1]))) {
+        --end;
+    }
+    if (!color) {
+        decoder.appendUtf8(bytes.substr(0, end), out);
+        out.push_back('\n');
+        return;
+    }
+    // Runs of one look are decoded together, so that a double-byte charset keeps its pairs
+    // whole wherever the color stays the same.
+    for (std::size_t start = 0; start < end;) {
+        std::size_t stop = start + 1;
+        while (stop < end && looks[stop] == looks[start]) {
+            ++stop;
+        }
+        out += sgrOf(screen.look(looks[start]));
+        decoder.appendUtf8(bytes.substr(start, stop - start), out);
+        start = stop;
+    }
+    if (end > 0) {
+        out += kReset;
+    }
+    out.push_back('\n');
+}
+
+} // namespace vellumo
