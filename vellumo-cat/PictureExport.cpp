@@ -12,7 +12,7 @@
 #include "render/ArtPicture.h"
 #include "render/ColorConversion.h"
 #include "render/OffscreenGui.h"
-#include "vellumo-cat/AnsiArtFile.h"
+#include "core/ansi/AnsiArtFile.h"
 #include "vellumo-cat/PictureExportEntry.h"
 #include "vellumo-cat/TextReadingOption.h"
 

@@ -3,7 +3,7 @@
 #include "core/document/DocumentReader.h"
 #include "core/options/CatOptions.h"
 #include "core/options/CommandLine.h"
-#include "vellumo-cat/AnsiArtFile.h"
+#include "core/ansi/AnsiArtFile.h"
 #include "vellumo-cat/AnsiLines.h"
 #include "vellumo-cat/BufferedOutput.h"
 #include "vellumo-cat/FileInfo.h"

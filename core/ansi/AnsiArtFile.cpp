@@ -1,4 +1,4 @@
-#include "vellumo-cat/AnsiArtFile.h"
+#include "core/ansi/AnsiArtFile.h"
 
 #include "core/ansi/AnsiFileKind.h"
 #include "core/ansi/AnsiInterpreter.h"

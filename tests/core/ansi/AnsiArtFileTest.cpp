@@ -1,0 +1,91 @@
+#include "core/ansi/AnsiArtFile.h"
+
+#include "core/ansi/VgaPalette.h"
+#include "core/document/OpenError.h"
+#include "support/SauceBytes.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+#include <optional>
+#include <string>
+
+namespace vellumo {
+namespace {
+
+using test::SauceFields;
+using test::sauceTrailer;
+using test::TempFolder;
+
+// "A" in bright-on-blink: a bright background only when the art asks for iCE colors.
+constexpr const char* kBlinkingA = "\x1B[5;44mA";
+
+SauceFields ansiSauce(std::uint16_t width, std::uint8_t flags) {
+    SauceFields fields;
+    fields.dataType = 1;
+    fields.fileType = 1;
+    fields.info[0] = width;
+    fields.flags = flags;
+    return fields;
+}
+
+struct ArtFileCase {
+    const char* name;
+    const char* fileName;
+    std::string bytes;
+    bool ansi;
+    std::size_t width;
+    bool brightBackground;
+};
+
+class AnsiArtFileTest : public testing::TestWithParam<ArtFileCase> {};
+
+TEST_P(AnsiArtFileTest, ReadsArtByNameOrRecord) {
+    const ArtFileCase& c = GetParam();
+    const TempFolder folder;
+    const std::optional<AnsiScreen> screen = readAnsiArt(folder.write(c.fileName, c.bytes));
+    ASSERT_EQ(screen.has_value(), c.ansi);
+    if (!c.ansi) {
+        return;
+    }
+    EXPECT_EQ(screen->width(), c.width);
+    ASSERT_GE(screen->height(), 1U);
+    const AnsiCell cell = screen->cell(0, 0);
+    EXPECT_EQ(cell.byte, 'A');
+    EXPECT_EQ(rgbOf(cell.look.background), c.brightBackground ? 0x5555FFU : 0x0000AAU);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, AnsiArtFileTest,
+    testing::Values(
+        ArtFileCase{"AnsByName", "art.ans", kBlinkingA, true, 80, false},
+        ArtFileCase{"TextByName", "art.nfo", kBlinkingA, false, 0, false},
+        ArtFileCase{"AnsiByRecord", "art.nfo",
+                    std::string(kBlinkingA) + sauceTrailer(ansiSauce(40, 0), {}, true), true, 40,
+                    false},
+        ArtFileCase{"IceColorsByRecordFlag", "art.ans",
+                    std::string(kBlinkingA) + sauceTrailer(ansiSauce(80, 1), {"note"}, true), true,
+                    80, true},
+        ArtFileCase{"AbsurdWidthFallsBackTo80", "art.ans",
+                    std::string(kBlinkingA) + sauceTrailer(ansiSauce(5000, 0), {}, false), true, 80,
+                    false},
+        ArtFileCase{"TextRecordKeepsATextFileText", "art.nfo",
+                    std::string(kBlinkingA) + sauceTrailer(SauceFields{}, {}, true), false, 0,
+                    false}),
+    [](const testing::TestParamInfo<ArtFileCase>& test) { return test.param.name; });
+
+TEST(AnsiArtFile, TheRecordIsNotDrawn) {
+    const TempFolder folder;
+    const auto screen = readAnsiArt(
+        folder.write("art.ans", std::string("AB") + sauceTrailer(ansiSauce(80, 0), {}, false)));
+    ASSERT_TRUE(screen.has_value());
+    ASSERT_EQ(screen->height(), 1U);
+    EXPECT_EQ(screen->rowBytes(0).substr(0, 3), "AB ");
+}
+
+TEST(AnsiArtFile, AMissingFileIsAnOpenError) {
+    const TempFolder folder;
+    EXPECT_THROW(readAnsiArt(folder / "gone.ans"), OpenError);
+}
+
+} // namespace
+} // namespace vellumo
