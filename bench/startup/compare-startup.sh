@@ -16,10 +16,12 @@
 # Each round runs every arm once, the arm that goes first taking turns from round to round, so
 # that slow spells of a shared machine fall on every arm alike; one round before them warms the
 # caches and is not counted. The arms: the bare window, the bare window again (against itself it
-# shows the noise: its ratio should be 1.00), the viewer on a 10 KB .nfo and on a 100 MB one.
+# shows the noise: its ratio should be 1.00), the bare window showing the viewer's menu titles and
+# status line (what showing any text costs a Qt window), the viewer on a 10 KB .nfo and on a
+# 100 MB one.
 # Printed: each arm's median, least time and median peak memory (VmHWM when mapped), the ratio
-# of the viewer's 10 KB median to the bare window's (also the median of the rounds' own ratios),
-# and the 100 MB file's extra time over the 10 KB one.
+# of the viewer's 10 KB median to the bare window's (also the median of the rounds' own ratios)
+# and to the bare window with text, and the 100 MB file's extra time over the 10 KB one.
 #
 # The programs get a private session bus, as on a desktop: without one, Qt tries to start one
 # (dbus-launch) the first time anything asks whether accessibility is on, which no desktop pays.
@@ -86,11 +88,12 @@ else
     echo "no dbus-daemon: the programs run without a session bus" >&2
 fi
 
-arms=(bare bare-again viewer-10k viewer-100m)
+arms=(bare bare-again bare-text viewer-10k viewer-100m)
 [ -n "${BEFORE:-}" ] && arms+=(before-10k)
 run_arm() {
     case $1 in
     bare | bare-again) "$watcher_bin" "$work/bare-window" ;;
+    bare-text) "$watcher_bin" "$work/bare-window" --with-text ;;
     viewer-10k) "$watcher_bin" "$work/vellumo" "$work/art.nfo" ;;
     viewer-100m) "$watcher_bin" "$work/vellumo" "$work/big.nfo" ;;
     before-10k) "$watcher_bin" "$work/vellumo-before" "$work/art.nfo" ;;
@@ -137,6 +140,10 @@ printf 'noise: bare-again / bare        %.3f (rounds: %.3f)\n' \
     "$(calc "${med[bare-again]} / ${med[bare]}")" "$(ratios_of bare-again bare | median)"
 printf 'viewer 10 KB / bare              %.3f (rounds: %.3f)   goal <= 1.10\n' \
     "$(calc "${med[viewer-10k]} / ${med[bare]}")" "$(ratios_of viewer-10k bare | median)"
+printf 'bare with text / bare           %.3f (rounds: %.3f)\n' \
+    "$(calc "${med[bare-text]} / ${med[bare]}")" "$(ratios_of bare-text bare | median)"
+printf 'viewer 10 KB / bare with text    %.3f (rounds: %.3f)\n' \
+    "$(calc "${med[viewer-10k]} / ${med[bare-text]}")" "$(ratios_of viewer-10k bare-text | median)"
 printf 'viewer 100 MB - viewer 10 KB    %+.1f ms   goal <= +200 ms\n' \
     "$(calc "(${med[viewer-100m]} - ${med[viewer-10k]}) / 1000")"
 if [ -n "${BEFORE:-}" ]; then
