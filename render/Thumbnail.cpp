@@ -1,7 +1,10 @@
 #include "render/Thumbnail.h"
 
+#include "render/AnsiScreenPainter.h"
+
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace vellumo {
 
@@ -9,6 +12,33 @@ namespace {
 
 // Beyond this the font cannot grow (its size is bounded), and one cell already fills any size.
 constexpr int kMaxEnlargement = 64;
+
+// How a thumbnail of art `columns` wide and `lines` tall is drawn: how many rows it shows (no
+// more than make it square) and how many device pixels a pixel of the natural size becomes.
+struct ThumbnailShape {
+    std::size_t rows;
+    int enlargement;
+};
+
+ThumbnailShape thumbnailShape(const CellGrid& grid, std::size_t columns, std::size_t lines,
+                              int size) {
+    const auto width = static_cast<long long>(columns) * grid.cellWidth;
+    const auto square = static_cast<std::size_t>(width / grid.cellHeight);
+    const std::size_t rows = std::max<std::size_t>(1, std::min(lines, square));
+    const long long longer = std::max(width, static_cast<long long>(rows) * grid.cellHeight);
+    const int enlargement =
+        longer >= size ? 1
+                       : std::min(kMaxEnlargement, static_cast<int>((size + longer - 1) / longer));
+    return {rows, enlargement};
+}
+
+QImage scaledToSize(QImage picture, int size) {
+    if (picture.isNull()) {
+        return picture;
+    }
+    picture.setDevicePixelRatio(1.0);
+    return picture.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
 
 } // namespace
 
@@ -19,6 +49,10 @@ ExcerptLimits thumbnailExcerptLimits() {
     limits.maxLineBytes = kThumbnailColumns * 4;
     limits.maxReadBytes = kThumbnailBytes;
     return limits;
+}
+
+AnsiReadLimits thumbnailAnsiLimits() {
+    return {.mostTextBytes = kThumbnailBytes, .mostRows = kThumbnailLines};
 }
 
 QImage drawThumbnail(const Document& document, const LineDecoder& decoder, const ArtStyle& style,
@@ -32,14 +66,9 @@ QImage drawThumbnail(const Document& document, const LineDecoder& decoder, const
         const std::size_t width = line.column.empty() ? 0 : line.column.back();
         columns = std::max(columns, std::min(width, kThumbnailColumns));
     }
-    const CellGrid& grid = natural.grid();
-    const auto width = static_cast<long long>(columns) * grid.cellWidth;
-    const auto square = static_cast<std::size_t>(width / grid.cellHeight);
-    const std::size_t rows = std::max<std::size_t>(1, std::min(lineCount, square));
-    const long long longer = std::max(width, static_cast<long long>(rows) * grid.cellHeight);
-    const int enlargement =
-        longer >= size ? 1
-                       : std::min(kMaxEnlargement, static_cast<int>((size + longer - 1) / longer));
+    const ThumbnailShape shape = thumbnailShape(natural.grid(), columns, lineCount, size);
+    const std::size_t rows = shape.rows;
+    const int enlargement = shape.enlargement;
 
     DecodedLine scratch;
     const LineSource lines = [&](std::size_t index) -> const DecodedLine& {
@@ -47,13 +76,26 @@ QImage drawThumbnail(const Document& document, const LineDecoder& decoder, const
         return scratch;
     };
     const ArtPainter painter = enlargement == 1 ? natural : ArtPainter(style, enlargement);
-    QImage picture = painter.renderImage(lines, std::min(rows, lineCount), 0,
-                                         static_cast<int>(rows), static_cast<int>(columns));
-    if (picture.isNull()) {
-        return picture;
+    return scaledToSize(painter.renderImage(lines, std::min(rows, lineCount), 0,
+                                            static_cast<int>(rows), static_cast<int>(columns)),
+                        size);
+}
+
+QImage drawAnsiThumbnail(const AnsiScreen& screen, const LineDecoder& decoder,
+                         const ArtStyle& style, int size) {
+    const std::size_t columns = std::min(screen.width(), kThumbnailColumns);
+    const std::size_t lines = std::min(screen.height(), kThumbnailLines);
+    const ArtPainter natural(style, 1.0);
+    const ThumbnailShape shape = thumbnailShape(natural.grid(), columns, lines, size);
+    const ArtPainter painter =
+        shape.enlargement == 1 ? natural : ArtPainter(style, shape.enlargement);
+    const CellGrid& grid = painter.grid();
+    QImage picture(static_cast<int>(columns) * grid.cellWidth,
+                   static_cast<int>(shape.rows) * grid.cellHeight, QImage::Format_RGB32);
+    if (!picture.isNull()) {
+        renderAnsiInto(picture, painter, screen, decoder);
     }
-    picture.setDevicePixelRatio(1.0);
-    return picture.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    return scaledToSize(std::move(picture), size);
 }
 
 } // namespace vellumo

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ansi/AnsiArtFile.h"
+#include "core/ansi/AnsiScreen.h"
 #include "core/charsets/LineDecoder.h"
 #include "core/document/ArtExcerpt.h"
 #include "core/document/Document.h"
@@ -17,6 +19,8 @@ inline constexpr std::uint64_t kThumbnailBytes = std::uint64_t{64} << 10;
 
 // The part of a file a thumbnail reads.
 ExcerptLimits thumbnailExcerptLimits();
+// The same for ANSI art: as many bytes of its text and no more rows.
+AnsiReadLimits thumbnailAnsiLimits();
 
 // The thumbnail of a text drawn in `style`: its top left part, as wide as its widest line (up
 // to kThumbnailColumns) and no taller than wide, scaled with its aspect kept so that its longer
@@ -24,5 +28,10 @@ ExcerptLimits thumbnailExcerptLimits();
 // that it stays sharp. A null image when the memory for it cannot be had.
 QImage drawThumbnail(const Document& document, const LineDecoder& decoder, const ArtStyle& style,
                      int size);
+
+// The thumbnail of ANSI art, laid out as a text's (its screen as wide as the art, up to
+// kThumbnailColumns), every cell in the art's own colors: only the style's font is used.
+QImage drawAnsiThumbnail(const AnsiScreen& screen, const LineDecoder& decoder,
+                         const ArtStyle& style, int size);
 
 } // namespace vellumo

@@ -1,5 +1,6 @@
 // vellumo-thumbnailer: PNG previews of text art for file managers, by the freedesktop.org
 // thumbnailer convention (see vellumo.thumbnailer).
+#include "core/ansi/AnsiArtFile.h"
 #include "core/charsets/LineDecoder.h"
 #include "core/charsets/UnicodeDecoder.h"
 #include "core/document/ArtExcerpt.h"
@@ -28,8 +29,25 @@ void complain(const std::string& message) {
     std::fprintf(stderr, "%s: %s\n", kProgram, message.c_str());
 }
 
+// ANSI art in its own colors; any other file as text, in the viewer's first-run look: the art
+// as a new user sees it.
+QImage drawFileThumbnail(const std::string& input, int size) {
+    const Settings look;
+    const ArtStyle style{artFont(look.fontSize), colorFromRef(look.fontColor),
+                         colorFromRef(look.backgroundColor)};
+    if (const auto art = readAnsiArt(input, thumbnailAnsiLimits())) {
+        return drawAnsiThumbnail(*art, *makeLineDecoder(look.charset), style, size);
+    }
+    const ArtExcerpt excerpt = readArtExcerpt(input, thumbnailExcerptLimits());
+    // A Unicode file comes as UTF-8 (UTF-16 converted); any other in the first-run charset.
+    const std::unique_ptr<LineDecoder> decoder =
+        excerpt.unicode ? std::make_unique<UnicodeDecoder>(TextEncoding::Utf8)
+                        : makeLineDecoder(look.charset);
+    return drawThumbnail(excerpt.document, *decoder, style, size);
+}
+
 int makeThumbnail(const ThumbnailerOptions& options) {
-    const ArtExcerpt excerpt = readArtExcerpt(options.input, thumbnailExcerptLimits());
+    const QImage thumbnail = drawFileThumbnail(options.input, options.size);
     AtomicOutputFile png(options.output);
     if (png.replaces(options.input)) {
         complain("the thumbnail would replace the file it shows: \"" + options.output + "\"");
@@ -39,15 +57,6 @@ int makeThumbnail(const ThumbnailerOptions& options) {
         complain("cannot write \"" + options.output + "\": " + png.error());
         return 1;
     }
-    // The viewer's first-run look: the art as a new user sees it.
-    const Settings look;
-    // A Unicode file comes as UTF-8 (UTF-16 converted); any other in the first-run charset.
-    const std::unique_ptr<LineDecoder> decoder =
-        excerpt.unicode ? std::make_unique<UnicodeDecoder>(TextEncoding::Utf8)
-                        : makeLineDecoder(look.charset);
-    const ArtStyle style{artFont(look.fontSize), colorFromRef(look.fontColor),
-                         colorFromRef(look.backgroundColor)};
-    const QImage thumbnail = drawThumbnail(excerpt.document, *decoder, style, options.size);
     const PngRowEncoder::File picture =
         thumbnail.isNull() ? PngRowEncoder::File{} : encodePicture(thumbnail);
     if (picture.empty()) {

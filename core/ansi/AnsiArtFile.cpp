@@ -27,7 +27,8 @@ std::optional<SauceTrailer> readSauceTrailer(const ReadableFile& file) {
 
 } // namespace
 
-std::optional<AnsiScreen> readAnsiArt(const std::filesystem::path& file) {
+std::optional<AnsiScreen> readAnsiArt(const std::filesystem::path& file,
+                                      const AnsiReadLimits& limits) {
     const ReadableFile input(file);
     const std::optional<SauceTrailer> trailer = readSauceTrailer(input);
     const SauceRecord record = trailer ? trailer->record : SauceRecord{};
@@ -35,9 +36,15 @@ std::optional<AnsiScreen> readAnsiArt(const std::filesystem::path& file) {
                     trailer ? record.fileType : 0)) {
         return std::nullopt;
     }
-    AnsiInterpreter interpreter(AnsiOptions{.width = ansiWidth(record.info[0]),
-                                            .iceColors = (record.flags & kSauceIceColors) != 0});
-    const std::uint64_t textEnd = trailer ? trailer->start : input.size();
+    const std::size_t width = ansiWidth(record.info[0]);
+    const std::size_t mostCells = limits.mostRows < kMostAnsiCells / width
+                                      ? std::max<std::size_t>(limits.mostRows, 1) * width
+                                      : kMostAnsiCells;
+    AnsiInterpreter interpreter(AnsiOptions{.width = width,
+                                            .iceColors = (record.flags & kSauceIceColors) != 0,
+                                            .mostCells = mostCells});
+    const std::uint64_t textEnd =
+        std::min(trailer ? trailer->start : input.size(), limits.mostTextBytes);
     std::string piece(kPieceBytes, '\0');
     for (std::uint64_t offset = 0; offset < textEnd && !interpreter.ended();) {
         const std::size_t wanted =

@@ -25,7 +25,7 @@ expected=(
     "share/metainfo/$id.metainfo.xml"
     share/mime/packages/$id.xml
 )
-expected+=(bin/vellumo-cat bin/vellumo-thumbnailer)
+expected+=(bin/vellumo-cat bin/vellumo-thumbnailer share/thumbnailers/vellumo.thumbnailer)
 expected+=(share/man/man1/vellumo.1 share/man/man1/vellumo-cat.1 share/man/man1/vellumo-thumbnailer.1)
 for size in 16 32 48 256; do
     if [ -e "$source_dir/resources/icons/vellumo-$size.png" ]; then
@@ -73,4 +73,33 @@ appstreamcli validate --no-net "$usr/share/metainfo/$id.metainfo.xml" &&
 update-mime-database "$usr/share/mime" >/dev/null 2>&1 || fail "update-mime-database rejects the package"
 grep -q ':text/x-tarnik-vellumo:\*\.diz' "$usr/share/mime/globs2" ||
     fail "the MIME package does not name *.diz"
+
+# ANSI art has a type of its own, and both the application and the thumbnailer claim it.
+grep -q ':text/x-ansi:\*\.ans$' "$usr/share/mime/globs2" || fail "the MIME package does not name *.ans"
+for claimant in "$entry" "$usr/share/thumbnailers/vellumo.thumbnailer"; do
+    grep -qE '^MimeType=(.*;)?text/x-ansi;' "$claimant" || fail "$claimant does not claim text/x-ansi"
+done
+
+# As the desktop sees the installed files: a home of its own, the staged data folder before the
+# system's. Without a known desktop xdg-mime asks File::MimeInfo; on GNOME it asks GLib.
+if command -v xdg-mime >/dev/null && command -v update-desktop-database >/dev/null; then
+    update-desktop-database "$usr/share/applications" ||
+        fail "update-desktop-database rejects the entry"
+    home="$stage/home"
+    mkdir -p "$home/data" "$home/config" "$stage/art"
+    desktop_env=(env -i PATH="$PATH" HOME="$home" XDG_DATA_HOME="$home/data"
+        XDG_CONFIG_HOME="$home/config" XDG_DATA_DIRS="$usr/share:/usr/share"
+        XDG_CONFIG_DIRS=/etc/xdg LC_ALL=C.UTF-8)
+    for name in x.ans ART.ICE x.ansi; do
+        printf '\033[1;31mart\r\n' >"$stage/art/$name"
+        for desktop in "" GNOME; do
+            type=$("${desktop_env[@]}" XDG_CURRENT_DESKTOP="$desktop" \
+                xdg-mime query filetype "$stage/art/$name" 2>&1) || true
+            [ "$type" = text/x-ansi ] ||
+                fail "xdg-mime (desktop '${desktop}') gives $name the type '$type'"
+        done
+    done
+    default=$("${desktop_env[@]}" xdg-mime query default text/x-ansi 2>&1) || true
+    [ "$default" = "$id.desktop" ] || fail "the default application of ANSI art is '$default'"
+fi
 echo "install layout OK"

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace vellumo {
 namespace {
@@ -81,6 +82,50 @@ TEST(AnsiArtFile, TheRecordIsNotDrawn) {
     ASSERT_EQ(screen->height(), 1U);
     EXPECT_EQ(screen->rowBytes(0).substr(0, 3), "AB ");
 }
+
+struct LimitCase {
+    const char* name;
+    std::string bytes;
+    AnsiReadLimits limits;
+    // The rows read, each as its first characters.
+    std::vector<std::string> rows;
+    bool cut;
+};
+
+class AnsiReadLimitsTest : public testing::TestWithParam<LimitCase> {};
+
+TEST_P(AnsiReadLimitsTest, KeepsToTheStartOfTheArt) {
+    const LimitCase& c = GetParam();
+    const TempFolder folder;
+    const auto screen = readAnsiArt(folder.write("art.ans", c.bytes), c.limits);
+    ASSERT_TRUE(screen.has_value());
+    ASSERT_EQ(screen->height(), c.rows.size());
+    for (std::size_t row = 0; row < c.rows.size(); ++row) {
+        EXPECT_EQ(screen->rowBytes(row).substr(0, c.rows[row].size()), c.rows[row]) << row;
+    }
+    EXPECT_EQ(screen->wasCut(), c.cut);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, AnsiReadLimitsTest,
+    testing::Values(
+        LimitCase{"None", "A\r\nB\r\nC", {}, {"A ", "B ", "C "}, false},
+        LimitCase{"TextBytes", "A\r\nB\r\nC", {.mostTextBytes = 4}, {"A ", "B "}, false},
+        LimitCase{"TextBytesInsideASequence", "AB\x1B[31mC", {.mostTextBytes = 5}, {"AB "}, false},
+        LimitCase{"Rows", "A\r\nB\r\nC", {.mostRows = 2}, {"A ", "B "}, true},
+        LimitCase{"RowsOfAWideRecord",
+                  "A\r\nB\r\nC" + sauceTrailer(ansiSauce(1000, 0), {}, true),
+                  {.mostRows = 1},
+                  {"A "},
+                  true},
+        LimitCase{"NoRowsIsOneRow", "A\r\nB", {.mostRows = 0}, {"A "}, true},
+        // The limit counts the art's text, never the record after it.
+        LimitCase{"TextBytesPastTheText",
+                  "AB" + sauceTrailer(ansiSauce(80, 0), {"note"}, true),
+                  {.mostTextBytes = 1000},
+                  {"AB "},
+                  false}),
+    [](const testing::TestParamInfo<LimitCase>& test) { return test.param.name; });
 
 TEST(AnsiArtFile, AMissingFileIsAnOpenError) {
     const TempFolder folder;

@@ -109,6 +109,25 @@ TEST_F(XdgStoreTest, TypesOnlyOurExtensionsNameOpenWithUsToo) {
                                                   "text/x-art=Tarnik_Vellumo.desktop\n");
 }
 
+// The installed package also names ANSI art (text/x-ansi: *.ans, *.ice, *.ansi), which the
+// installed entry claims for itself. Registering stays with the three extensions it has always
+// taken: the user's package, entry and defaults name nothing of ANSI art.
+TEST_F(XdgStoreTest, RegistrationLeavesTheInstalledAnsiArtTypeAlone) {
+    const fs::path system = temp.path() / "system";
+    writeFile(system / "mime/globs2", "50:text/x-tarnik-vellumo:*.diz\n"
+                                      "50:text/x-ansi:*.ans\n50:text/x-ansi:*.ansi\n"
+                                      "50:text/x-ansi:*.ice\n50:text/x-nfo:*.nfo\n");
+    XdgAssociationStore store({XdgFolders{data, config, {system}}, "Vellumo", {{16, "png"}}, {}});
+    registerFileTypes(store, [] { return std::string("/usr/bin/vellumo"); });
+
+    EXPECT_EQ(readFile(data / "mime/packages/Tarnik_Vellumo.xml"), kPackage);
+    EXPECT_EQ(test::desktopEntryValue(desktopEntry(), "MimeType"),
+              "text/x-tarnik-vellumo;text/x-nfo;");
+    EXPECT_EQ(readFile(config / "mimeapps.list"), "[Default Applications]\n"
+                                                  "text/x-tarnik-vellumo=Tarnik_Vellumo.desktop\n"
+                                                  "text/x-nfo=Tarnik_Vellumo.desktop\n");
+}
+
 TEST_F(XdgStoreTest, RegisteringTwiceLeavesTheSameFiles) {
     registerWith("/usr/bin/vellumo");
     const auto first = snapshot(temp.path());
