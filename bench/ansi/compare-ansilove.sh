@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Draws the same generated ANSI art with vellumo-cat --png and with ansilove, and compares the
 # background colour of every cell, with iCE colours off and on. Prints how many cells were
-# compared and how many differ; exits 1 when any differ.
+# compared and how many differ; exits 1 when any differ where the two should agree.
 #
 #   bench/ansi/compare-ansilove.sh [BUILD_DIR] [SEED...]     (default build/release, seed 1)
 #
@@ -16,8 +16,8 @@
 # it (a second time changes nothing), and inverse (SGR 7) swaps the two colours but leaves the
 # bit where it is, on the background. vellumo-cat draws that. ansilove turns the bright
 # background off again at a second SGR 5 sequence while blinking, and under inverse it makes
-# the foreground bright instead of the background. The last run leaves those two cases out of
-# the art, to show that nothing else differs.
+# the foreground bright instead of the background. The iCE run that counts leaves those two cases
+# out of the art, to show that nothing else differs; a last run keeps them, to count them.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=build/release
@@ -89,9 +89,9 @@ compare() {
 
 status=0
 compare "iCE colours off" off || status=1
-# The record's flag tells vellumo-cat, -i tells ansilove.
-compare "iCE colours on" on --ice-record || status=1
-# The same without the two cases where ansilove parts from the VGA's attribute byte (a second
-# SGR 5 while blinking, and blinking with inverse); for what it tells, not for the status.
-compare "iCE colours on, blinking steady" on --ice-record --steady-blink || true
+# The record's flag tells vellumo-cat, -i tells ansilove. Without the two cases where ansilove
+# parts from the VGA's attribute byte (a second SGR 5 while blinking, and blinking with inverse)
+# every cell must agree; with them, the count is printed for what it tells, not for the status.
+compare "iCE colours on, blinking steady" on --ice-record --steady-blink || status=1
+compare "iCE colours on, every case" on --ice-record || true
 exit "$status"
