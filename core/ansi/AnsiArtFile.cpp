@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 namespace vellumo {
 
@@ -28,6 +29,14 @@ std::optional<SauceTrailer> readSauceTrailer(const ReadableFile& file) {
 } // namespace
 
 std::optional<AnsiScreen> readAnsiArt(const std::filesystem::path& file) {
+    std::optional<AnsiArt> art = readAnsiArtFile(file);
+    if (!art) {
+        return std::nullopt;
+    }
+    return std::move(art->screen);
+}
+
+std::optional<AnsiArt> readAnsiArtFile(const std::filesystem::path& file) {
     const ReadableFile input(file);
     const std::optional<SauceTrailer> trailer = readSauceTrailer(input);
     const SauceRecord record = trailer ? trailer->record : SauceRecord{};
@@ -49,7 +58,8 @@ std::optional<AnsiScreen> readAnsiArt(const std::filesystem::path& file) {
         interpreter.feed(std::string_view(piece.data(), got));
         offset += got;
     }
-    return interpreter.takeScreen();
+    return AnsiArt{interpreter.takeScreen(),
+                   trailer ? std::optional<SauceRecord>(record) : std::nullopt};
 }
 
 } // namespace vellumo

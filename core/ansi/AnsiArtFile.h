@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ansi/AnsiScreen.h"
+#include "core/document/SauceRecord.h"
 
 #include <filesystem>
 #include <optional>
@@ -12,5 +13,15 @@ namespace vellumo {
 // for them. nullopt for any other file, which is text. The file is read a piece at a time, so
 // memory is the screen's, never the file's. Throws OpenError as reading any file does.
 std::optional<AnsiScreen> readAnsiArt(const std::filesystem::path& file);
+
+// ANSI art as a file holds it: the screen, and the SAUCE record when the file has one (for what
+// a viewer tells of the art besides drawing it).
+struct AnsiArt {
+    AnsiScreen screen;
+    std::optional<SauceRecord> sauce;
+};
+
+// The same reading, keeping the record.
+std::optional<AnsiArt> readAnsiArtFile(const std::filesystem::path& file);
 
 } // namespace vellumo

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace vellumo {
 namespace {
@@ -80,6 +81,26 @@ TEST(AnsiArtFile, TheRecordIsNotDrawn) {
     ASSERT_TRUE(screen.has_value());
     ASSERT_EQ(screen->height(), 1U);
     EXPECT_EQ(screen->rowBytes(0).substr(0, 3), "AB ");
+}
+
+TEST(AnsiArtFile, TheRecordComesWithTheArtWhenThereIsOne) {
+    const TempFolder folder;
+    SauceFields fields = ansiSauce(40, 0);
+    fields.title = "Colors";
+    const auto tagged = readAnsiArtFile(
+        folder.write("tagged.nfo", std::string("AB") + sauceTrailer(fields, {"a note"}, true)));
+    ASSERT_TRUE(tagged.has_value());
+    ASSERT_TRUE(tagged->sauce.has_value());
+    EXPECT_EQ(tagged->sauce->title, "Colors");
+    EXPECT_EQ(tagged->sauce->comments, std::vector<std::string>{"a note"});
+    EXPECT_EQ(tagged->screen.width(), 40U);
+
+    const auto plain = readAnsiArtFile(folder.write("plain.ans", "AB"));
+    ASSERT_TRUE(plain.has_value());
+    EXPECT_FALSE(plain->sauce.has_value());
+    EXPECT_EQ(plain->screen.rowBytes(0).substr(0, 3), "AB ");
+
+    EXPECT_FALSE(readAnsiArtFile(folder.write("text.nfo", "AB")).has_value());
 }
 
 TEST(AnsiArtFile, AMissingFileIsAnOpenError) {
