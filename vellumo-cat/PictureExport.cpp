@@ -1,5 +1,6 @@
 // vellumo-cat --png: draws one file as a PNG picture. A module of its own, loaded by vellumo-cat
 // only when a picture is asked for, so that printing text never loads the GUI libraries.
+#include "core/ansi/AnsiArtFile.h"
 #include "core/charsets/UnicodeDecoder.h"
 #include "core/document/ArtExcerpt.h"
 #include "core/document/AvailableMemory.h"
@@ -12,7 +13,6 @@
 #include "render/ArtPicture.h"
 #include "render/ColorConversion.h"
 #include "render/OffscreenGui.h"
-#include "core/ansi/AnsiArtFile.h"
 #include "vellumo-cat/PictureExportEntry.h"
 #include "vellumo-cat/TextReadingOption.h"
 
