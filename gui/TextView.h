@@ -32,6 +32,9 @@ namespace vellumo {
 // memory than its bytes. Positions in the text are byte offsets, so nothing needs a line decoded
 // whole.
 //
+// ANSI art is shown the same way, its screen's rows as the lines (a byte a cell), each cell in
+// its own colors.
+//
 // Nothing the file holds ends the program: no exception leaves an event handler, a line that
 // cannot be decoded shows why in its place, and a command that fails says so in a message.
 //
