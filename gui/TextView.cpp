@@ -66,8 +66,24 @@ void TextView::setDocument(Document document) {
     std::unique_ptr<LineDecoder> decoder =
         document.splitAsUnicode() ? std::make_unique<UnicodeDecoder>(document.unicodeForm())
                                   : makeLineDecoder(charset_);
-    shownLines_.clear();
+    shownLines_.readFrom(documentLines_);
     document_ = std::move(document);
+    ansi_.reset();
+    shownLines_.decodeWith(*decoder);
+    decoder_ = std::move(decoder);
+    topLine_ = 0;
+    leftColumn_ = 0;
+    caret_.reset();
+    update();
+    emit textChanged();
+}
+
+void TextView::setAnsiScreen(AnsiScreen screen) {
+    // Made first: should it fail, the view keeps what it showed.
+    std::unique_ptr<LineDecoder> decoder = makeLineDecoder(charset_);
+    shownLines_.readFrom(ansiRows_);
+    ansi_.emplace(std::move(screen));
+    document_ = Document();
     shownLines_.decodeWith(*decoder);
     decoder_ = std::move(decoder);
     topLine_ = 0;
@@ -94,6 +110,9 @@ void TextView::setCharset(CharsetCode code) try {
 }
 
 void TextView::showUnicode() try {
+    if (ansi_) {
+        return;
+    }
     showSplit(true, std::make_unique<UnicodeDecoder>(document_.unicodeForm()));
 } catch (...) {
     reportFailure();
@@ -194,7 +213,7 @@ std::size_t TextView::columnsOnScreen() const {
 }
 
 std::size_t TextView::maxTopLine() const {
-    return minus(document_.lineCount(), visibleRows());
+    return minus(textLines().lineCount(), visibleRows());
 }
 
 void TextView::scrollTo(std::size_t top, std::size_t left) {
@@ -232,7 +251,7 @@ void TextView::scrollHorizontally(long long columns) {
     // Only as far as the widest line on screen reaches; the file's widest line is not known
     // without decoding all of it.
     std::size_t widest = 0;
-    const std::size_t end = std::min(document_.lineCount(), topLine_ + visibleRows() + 1);
+    const std::size_t end = std::min(textLines().lineCount(), topLine_ + visibleRows() + 1);
     for (std::size_t line = topLine_; line < end; ++line) {
         widest = std::max<std::size_t>(widest, shownLines_.columns(line).end().column);
     }
@@ -241,13 +260,13 @@ void TextView::scrollHorizontally(long long columns) {
 }
 
 TextPosition TextView::positionAt(const QPoint& point) const {
-    if (document_.empty()) {
+    if (textLines().empty()) {
         return {};
     }
     const QRect area = contentsRect();
     const auto row = static_cast<long long>(std::floor((point.y() - area.top()) / cellHeight()));
     const long long line = std::clamp(static_cast<long long>(topLine_) + row, 0LL,
-                                      static_cast<long long>(document_.lineCount()) - 1);
+                                      static_cast<long long>(textLines().lineCount()) - 1);
     const qreal column = std::max<qreal>(0, (point.x() - area.left()) / cellWidth() +
                                                 static_cast<qreal>(leftColumn_));
     return caret_.nearestStop(static_cast<std::size_t>(line), column);
@@ -297,7 +316,7 @@ void TextView::select(TextPosition anchor, TextPosition caret) {
 
 void TextView::appendText(std::size_t line, std::uint64_t from, std::uint64_t to,
                           QString& out) const {
-    const std::string_view bytes = document_.line(line);
+    const std::string_view bytes = textLines().line(line);
     std::u16string piece;
     LinePlace at{from, 0};
     while (at.byte < to) {
@@ -314,8 +333,8 @@ void TextView::appendText(std::size_t line, std::uint64_t from, std::uint64_t to
 
 QString TextView::lineText(std::size_t line) const {
     QString text;
-    if (line < document_.lineCount()) {
-        const std::size_t size = document_.line(line).size();
+    if (line < textLines().lineCount()) {
+        const std::size_t size = textLines().line(line).size();
         // One UTF-16 unit a byte is all a single-byte code page needs and more than most
         // double-byte text does.
         text.reserve(static_cast<qsizetype>(size));
@@ -332,19 +351,32 @@ QString TextView::selectedText() const {
     }
     std::size_t bytes = 0;
     for (std::size_t line = range.start.line; line <= range.end.line; ++line) {
-        bytes += (line == range.end.line ? range.end.index : document_.line(line).size()) + 1;
+        bytes += (line == range.end.line ? range.end.index : textLines().line(line).size()) + 1;
     }
     result.reserve(static_cast<qsizetype>(bytes - range.start.index));
     for (std::size_t line = range.start.line; line <= range.end.line; ++line) {
         const std::size_t from = line == range.start.line ? range.start.index : 0;
-        const std::size_t to =
-            line == range.end.line ? range.end.index : document_.line(line).size();
-        appendText(line, from, to, result);
+        const std::size_t to = copiedEnd(
+            line, line == range.end.line ? range.end.index : textLines().line(line).size());
+        if (from < to) {
+            appendText(line, from, to, result);
+        }
         if (line != range.end.line) {
             result += QLatin1Char('\n');
         }
     }
     return result;
+}
+
+std::size_t TextView::copiedEnd(std::size_t line, std::size_t end) const {
+    if (!ansi_) {
+        return end;
+    }
+    // Blanks are never the second byte of a double-byte character, so the byte after the last
+    // one that is not a blank starts a character.
+    const std::string_view row = textLines().line(line).substr(0, end);
+    const std::size_t last = row.find_last_not_of(' ');
+    return last == std::string_view::npos ? 0 : last + 1;
 }
 
 void TextView::copy() const {
@@ -386,24 +418,29 @@ void TextView::paintEvent(QPaintEvent* event) {
 
 void TextView::paintText(QPainter& painter, const QRect& exposed) {
     const ArtPainter& art = this->painter();
-    const TextSelection selected = selection();
+    QColor caretColor = art.style().foreground;
     {
-        // The painter holds on to the lines it is handed until it is done.
+        // The painters hold on to the lines they are handed until they are done.
         const ShownLineCache::Hold hold(shownLines_);
         const std::uint64_t from = leftColumn_;
         const std::uint64_t to = from + columnsOnScreen();
-        art.paint(
-            painter, exposed,
-            [&](std::size_t line) -> const DecodedLine& {
-                try {
-                    return shownLines_.stretch(line, from, to);
-                } catch (const std::bad_alloc&) {
-                    return shownLines_.unshown("not enough memory", from);
-                } catch (const std::exception& error) {
-                    return shownLines_.unshown(error.what(), from);
-                }
-            },
-            document_.lineCount(), topLine_, leftColumn_, selected);
+        const LineSource lines = [&](std::size_t line) -> const DecodedLine& {
+            try {
+                return shownLines_.stretch(line, from, to);
+            } catch (const std::bad_alloc&) {
+                return shownLines_.unshown("not enough memory", from);
+            } catch (const std::exception& error) {
+                return shownLines_.unshown(error.what(), from);
+            }
+        };
+        if (ansi_) {
+            ansiPainter_.paint(painter, art, exposed, *ansi_, lines, topLine_, leftColumn_,
+                               selection());
+            caretColor = ansiCaretColor();
+        } else {
+            art.paint(painter, exposed, lines, textLines().lineCount(), topLine_, leftColumn_,
+                      selection());
+        }
     }
 
     if (hasFocus()) {
@@ -412,9 +449,21 @@ void TextView::paintText(QPainter& painter, const QRect& exposed) {
         if (caret.line >= topLine_ && column >= leftColumn_) {
             const qreal x = static_cast<qreal>(column - leftColumn_) * cellWidth();
             const qreal y = static_cast<qreal>(caret.line - topLine_) * cellHeight();
-            painter.fillRect(QRectF(x, y, 1.0, cellHeight()), art.style().foreground);
+            painter.fillRect(QRectF(x, y, 1.0, cellHeight()), caretColor);
         }
     }
+}
+
+QColor TextView::ansiCaretColor() const {
+    // Over the background of the cell it stands in (or the black past a row's end), so that
+    // it shows on any art.
+    const TextPosition caret = caret_.caret();
+    QColor under = Qt::black;
+    if (caret.line < ansi_->height() && caret.index < ansi_->width()) {
+        const AnsiCell cell = ansi_->cell(caret.line, caret.index);
+        under = shownColor(cell.look.background);
+    }
+    return selectedColor(under);
 }
 
 void TextView::resizeEvent(QResizeEvent* event) try {
@@ -439,7 +488,7 @@ void TextView::keyPressEvent(QKeyEvent* event) try {
         selectAll();
         return;
     }
-    if (document_.empty()) {
+    if (textLines().empty()) {
         QFrame::keyPressEvent(event);
         return;
     }
@@ -631,7 +680,7 @@ void TextView::contextMenuEvent(QContextMenuEvent* event) try {
     }
     const auto actions = contextMenu_->actions();
     actions.at(0)->setEnabled(hasSelection());
-    actions.at(1)->setEnabled(!document_.empty());
+    actions.at(1)->setEnabled(!textLines().empty());
     contextMenu_->popup(event->globalPos());
 } catch (...) {
     reportFailure();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ansi/AnsiScreen.h"
 #include "core/charsets/Charset.h"
 #include "core/charsets/LineDecoder.h"
 #include "core/document/Document.h"
@@ -10,6 +11,7 @@
 #include "core/view/TextPosition.h"
 #include "core/view/TextSelection.h"
 #include "core/window/WheelAccumulator.h"
+#include "render/AnsiCellPainter.h"
 #include "render/ArtPainter.h"
 
 #include <QBasicTimer>
@@ -29,6 +31,9 @@ namespace vellumo {
 // charset switch costs the same for 10 KB as for 1 GB, and a line of 200 MB costs no more
 // memory than its bytes. Positions in the text are byte offsets, so nothing needs a line decoded
 // whole.
+//
+// ANSI art is shown the same way, its screen's rows as the lines (a byte a cell), each cell in
+// its own colors.
 //
 // Nothing the file holds ends the program: no exception leaves an event handler, a line that
 // cannot be decoded shows why in its place, and a command that fails says so in a message.
@@ -50,6 +55,14 @@ public:
     void setDocument(Document document);
     const Document& document() const { return document_; }
 
+    // Replaces the whole text with ANSI art and goes to its top: its rows are the lines, one
+    // byte a cell, decoded with the charset (never as Unicode), and each cell is drawn in its
+    // own colors whatever the view's colors are; the font size applies. The document is then
+    // empty until setDocument() gives another.
+    void setAnsiScreen(AnsiScreen screen);
+    // The art shown, or null while the view shows a document.
+    const AnsiScreen* ansiScreen() const { return ansi_ ? &*ansi_ : nullptr; }
+
     // The charset the bytes are decoded with when the text is not shown as Unicode. Any code is
     // kept as given; a code that no charset entry has decodes as the DOS code page. Setting it
     // shows the bytes in it, as Unicode no longer. The caret keeps its place, moved back to the
@@ -65,6 +78,7 @@ public:
     // the same bytes the other way splits their lines again, reading nothing; the caret goes
     // to the top and the selection is dropped.
     bool showsUnicode() const { return document_.splitAsUnicode(); }
+    // Does nothing while ANSI art is shown: its cells are bytes of a code page.
     void showUnicode();
 
     // The font size as set, in points. Sizes the screen cannot sensibly show (zero, negative,
@@ -110,13 +124,15 @@ public:
 
     // The text as lines of raw bytes, and the decoder of the current charset: both change
     // when textChanged() is emitted.
-    const TextLines& textLines() const { return documentLines_; }
+    const TextLines& textLines() const { return shownLines_.text(); }
     const LineDecoder& decoder() const { return *decoder_; }
 
-    // A line decoded with the current charset, every character of it. May throw
+    // A line decoded with the current charset, every character of it (for ANSI art, a row's
+    // every cell). May throw
     // std::bad_alloc for a line too long to hold as text.
     QString lineText(std::size_t line) const;
-    // The selected text decoded with the current charset, lines joined by "\n". Decoded a piece
+    // The selected text decoded with the current charset, lines joined by "\n"; of ANSI art, the
+    // blanks that end a row are left out, as a row is as wide as the screen. Decoded a piece
     // at a time straight into the result, so it costs the result's size and no more. May throw
     // std::bad_alloc for a selection too large to hold as text.
     QString selectedText() const;
@@ -161,6 +177,19 @@ private:
         const Document* text_;
     };
 
+    // The rows of the ANSI art shown, none while there is none.
+    class AnsiRows final : public TextLines {
+    public:
+        explicit AnsiRows(const std::optional<AnsiScreen>& screen) noexcept : screen_(&screen) {}
+        std::size_t lineCount() const override { return *screen_ ? (*screen_)->height() : 0; }
+        std::string_view line(std::size_t index) const override {
+            return (*screen_)->rowBytes(index);
+        }
+
+    private:
+        const std::optional<AnsiScreen>* screen_;
+    };
+
     // Appends line[from, to), both character starts, decoded, a piece at a time.
     void appendText(std::size_t line, std::uint64_t from, std::uint64_t to, QString& out) const;
     // Splits the document's lines as Unicode or as bytes and decodes them with `decoder`.
@@ -169,6 +198,11 @@ private:
     void reportFailure() const noexcept;
     void report(const char* text) const noexcept;
     void paintText(QPainter& painter, const QRect& exposed);
+    // The caret's color over ANSI art.
+    QColor ansiCaretColor() const;
+    // Where a selection taken from `line` ends, as copied: of ANSI art, before the row's
+    // trailing blanks.
+    std::size_t copiedEnd(std::size_t line, std::size_t end) const;
 
     const ArtPainter& painter() const;
     void dropPainter();
@@ -189,6 +223,8 @@ private:
 
     Document document_;
     DocumentLines documentLines_{document_};
+    std::optional<AnsiScreen> ansi_;
+    AnsiRows ansiRows_{ansi_};
     CharsetCode charset_ = kOemCharset;
     std::unique_ptr<LineDecoder> decoder_;
     int fontPointSize_ = 8;
@@ -200,6 +236,7 @@ private:
     ShownLineCache shownLines_{documentLines_, *decoder_};
     CaretModel caret_{shownLines_};
     mutable std::optional<ArtPainter> painter_;
+    AnsiCellPainter ansiPainter_;
 
     std::size_t topLine_ = 0;
     std::size_t leftColumn_ = 0;

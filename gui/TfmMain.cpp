@@ -1,5 +1,6 @@
 #include "gui/TfmMain.h"
 
+#include "core/ansi/AnsiArtFile.h"
 #include "core/charsets/LineDecoder.h"
 #include "core/document/DocumentReader.h"
 #include "core/settings/ProfileFile.h"
@@ -58,6 +59,21 @@ const QStringList kOpenFilters{
 };
 
 constexpr int kStatusBarHeight = 19;
+
+// What the status bar says of art that went on below the rows a screen holds: the rest is not
+// shown, and the user should know. Empty for art shown whole.
+QString cutNote(const AnsiScreen& screen) {
+    if (!screen.wasCut()) {
+        return {};
+    }
+    return QStringLiteral("Only the first %1 rows of the art are shown")
+        .arg(static_cast<qulonglong>(screen.height()));
+}
+
+// The status of a file opened: its name, and what was left out of it.
+QString openedStatus(const QString& file, const QString& note) {
+    return note.isEmpty() ? file : file + QStringLiteral(" \u2014 ") + note;
+}
 
 // The title, author, group and date of a SAUCE record, its text fields read in code page 437
 // as art tools write them; a date that is no calendar day is shown as it stands.
@@ -533,6 +549,11 @@ void TfmMain::mnuOpenClick() {
 void TfmMain::openFile(const QString& path) {
     guarded([&] {
         const QString absolute = QFileInfo(path).absoluteFilePath();
+        if (std::optional<AnsiArt> art = readAnsiArtFile(toPath(absolute))) {
+            statusLabel_->setText(openedStatus(absolute, cutNote(art->screen)));
+            showAnsiArt(std::move(*art));
+            return;
+        }
         Document document = readDocument(toPath(absolute));
         statusLabel_->setText(absolute);
         showDocument(std::move(document));
@@ -540,14 +561,34 @@ void TfmMain::openFile(const QString& path) {
 }
 
 void TfmMain::commandLineLoad(const std::filesystem::path& path) {
+    if (std::optional<AnsiArt> art = readAnsiArtFile(path)) {
+        // The status bar goes on asking for a file, unless something was left out.
+        if (art->screen.wasCut()) {
+            statusLabel_->setText(cutNote(art->screen));
+        }
+        showAnsiArt(std::move(*art));
+        return;
+    }
     showDocument(readDocument(path));
 }
 
 void TfmMain::showDocument(Document document) {
     const QString toolTip = document.sauce() ? sauceToolTip(*document.sauce()) : QString();
     Memo->setDocument(std::move(document));
+    showSauce(toolTip);
+}
+
+void TfmMain::showAnsiArt(AnsiArt art) {
+    const QString toolTip = art.sauce ? sauceToolTip(*art.sauce) : QString();
+    Memo->setAnsiScreen(std::move(art.screen));
+    showSauce(toolTip);
+}
+
+void TfmMain::showSauce(const QString& toolTip) {
     StatusBar->setToolTip(toolTip);
     statusLabel_->setToolTip(toolTip);
+    // ANSI art is bytes of a code page, never Unicode.
+    mnuUnicode->setEnabled(Memo->ansiScreen() == nullptr);
     checkShownEntry();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ansi/AnsiArtFile.h"
 #include "core/charsets/Charset.h"
 #include "core/document/Document.h"
 #include "core/settings/Settings.h"
@@ -188,6 +189,10 @@ private:
     // Shows a document just read: as Unicode when it is, with its SAUCE record in the status
     // bar's tooltip.
     void showDocument(Document document);
+    // Shows ANSI art just read, the same way.
+    void showAnsiArt(AnsiArt art);
+    // The SAUCE record's tooltip, and the charset entries that apply to what is shown.
+    void showSauce(const QString& toolTip);
 
     std::filesystem::path settingsPath_;
     WindowPlacement placement_{*this};

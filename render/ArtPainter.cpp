@@ -71,6 +71,10 @@ ArtPainter::ArtPainter(ArtStyle style, qreal devicePixelRatio) : style_(std::mov
     grid_.cellHeight = grid_.ascent + std::max(0, whole(metrics.descent()));
 }
 
+GlyphCache& ArtPainter::glyphs() const {
+    return resources_->glyphs;
+}
+
 void ArtPainter::paint(QPainter& painter, const QRect& exposed, const LineSource& lines,
                        std::size_t lineCount, std::size_t firstLine, std::size_t firstColumn,
                        const TextSelection& selection) const {

@@ -15,6 +15,8 @@ class QPainter;
 
 namespace vellumo {
 
+class GlyphCache;
+
 // How the art looks: the font (face and size; its charset is the decoder's business) and the
 // two colors.
 struct ArtStyle {
@@ -51,6 +53,9 @@ public:
 
     const ArtStyle& style() const { return style_; }
     const CellGrid& grid() const { return grid_; }
+    // The glyphs of the style's font at the grid's size, for drawing cells of other colors on
+    // the same grid. Shared by copies, like the rest of the painter.
+    GlyphCache& glyphs() const;
 
     // Paints the lines [firstLine, lineCount) scrolled so that cell (firstLine, firstColumn) is
     // at the painter's logical origin. Only the cells that touch `exposed` (logical pixels) are

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 namespace vellumo {
 
@@ -29,6 +30,15 @@ std::optional<SauceTrailer> readSauceTrailer(const ReadableFile& file) {
 
 std::optional<AnsiScreen> readAnsiArt(const std::filesystem::path& file,
                                       const AnsiReadLimits& limits) {
+    std::optional<AnsiArt> art = readAnsiArtFile(file, limits);
+    if (!art) {
+        return std::nullopt;
+    }
+    return std::move(art->screen);
+}
+
+std::optional<AnsiArt> readAnsiArtFile(const std::filesystem::path& file,
+                                       const AnsiReadLimits& limits) {
     const ReadableFile input(file);
     const std::optional<SauceTrailer> trailer = readSauceTrailer(input);
     const SauceRecord record = trailer ? trailer->record : SauceRecord{};
@@ -56,7 +66,8 @@ std::optional<AnsiScreen> readAnsiArt(const std::filesystem::path& file,
         interpreter.feed(std::string_view(piece.data(), got));
         offset += got;
     }
-    return interpreter.takeScreen();
+    return AnsiArt{interpreter.takeScreen(),
+                   trailer ? std::optional<SauceRecord>(record) : std::nullopt};
 }
 
 } // namespace vellumo

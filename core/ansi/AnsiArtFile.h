@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ansi/AnsiScreen.h"
+#include "core/document/SauceRecord.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -24,5 +25,16 @@ struct AnsiReadLimits {
 // memory is the screen's, never the file's. Throws OpenError as reading any file does.
 std::optional<AnsiScreen> readAnsiArt(const std::filesystem::path& file,
                                       const AnsiReadLimits& limits = {});
+
+// ANSI art as a file holds it: the screen, and the SAUCE record when the file has one (for what
+// a viewer tells of the art besides drawing it).
+struct AnsiArt {
+    AnsiScreen screen;
+    std::optional<SauceRecord> sauce;
+};
+
+// The same reading, keeping the record.
+std::optional<AnsiArt> readAnsiArtFile(const std::filesystem::path& file,
+                                       const AnsiReadLimits& limits = {});
 
 } // namespace vellumo

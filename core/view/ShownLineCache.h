@@ -39,6 +39,12 @@ public:
     void clear() noexcept { lines_.clear(); }
     // Forgets every line and decodes with `decoder` from now on.
     void decodeWith(const LineDecoder& decoder) noexcept;
+    // Forgets every line and reads them from `text` from now on, for a view that shows text of
+    // another kind; the same rules hold for it as for the first.
+    void readFrom(const TextLines& text) noexcept {
+        lines_.clear();
+        text_ = &text;
+    }
 
     // Lines kept.
     std::size_t size() const noexcept { return lines_.size(); }

@@ -6,7 +6,9 @@
 #  2. it opens a file of numbered lines named "-reverse" (after "--"), the arrow and page keys and the mouse wheel scroll the
 #     view (screenshots show the rows moved by one line per arrow and three per wheel notch),
 #     a trip through the menus by keyboard leaves the keys to the window, and Esc closes it,
-#     again writing the settings.
+#     again writing the settings;
+#  3. it opens ANSI art ("art.ans", a red screen with a row of bright blue blocks), a screenshot
+#     shows it in its own colours and none of the text's, and Esc closes it.
 # Usage (inside xvfb-run): viewer-under-x.sh VELLUMO_BINARY SAMPLE_FILE
 set -euo pipefail
 
@@ -198,3 +200,24 @@ xdotool key Escape
 await_exit "Esc"
 check_settings "Esc"
 echo "PASS: arrow and page keys and the wheel scrolled the view; Esc saved the eight settings"
+
+# --- 3. ANSI art in its own colours; Esc. ---
+{
+    printf '\033[41m'
+    for _ in $(seq 60); do printf '\033[K\r\n'; done
+    printf '\033[1;34m'
+    head -c 80 /dev/zero | tr '\0' '\333'
+} >"$work/art.ans"
+start_viewer art.ans
+import -window root "$work/ansi.png"
+view="$((WIDTH / 2))x$((HEIGHT / 2))+$((X + WIDTH / 4))+$((Y + HEIGHT / 4))"
+total=$(((WIDTH / 2) * (HEIGHT / 2)))
+red=$(count_colour "$work/ansi.png" "$view" '#AA0000')
+navy=$(count_colour "$work/ansi.png" "$view" '#000080')
+echo "view of ANSI art: $total pixels, $red red, $navy navy"
+[ "$red" -gt $((total * 3 / 4)) ] || fail "the ANSI art's red background is not drawn"
+[ "$navy" -eq 0 ] || fail "the ANSI art shows in the text's colours"
+xdotool windowfocus --sync "$wid" 2>/dev/null || true
+xdotool key Escape
+await_exit "Esc on ANSI art"
+echo "PASS: ANSI art shown in its own colours"

@@ -1,5 +1,6 @@
 #include "gui/TextViewAccessible.h"
 
+#include "core/ansi/AnsiInterpreter.h"
 #include "gui/TextView.h"
 
 #include <QAccessible>
@@ -310,6 +311,21 @@ private slots:
         loaded.setCursorPosition(0);
         QVERIFY(QTestAccessibility::containsEvent(&loaded));
         QCOMPARE(read.text->characterCount(), length + 5);
+    }
+
+    // ANSI art is read as its rows, each as wide as the screen, in the charset.
+    void ansiArtIsReadAsItsRows() {
+        ReadView read("old");
+        forgetEvents();
+        read.view.setAnsiScreen(
+            vellumo::interpretAnsi("\x1B[31mHi\r\n\x1B[44m\xC9", vellumo::AnsiOptions{.width = 4}));
+        QAccessibleTextUpdateEvent loaded(&read.view, 0, u"old"_s, u"Hi  \n╔   "_s);
+        loaded.setCursorPosition(0);
+        QVERIFY(QTestAccessibility::containsEvent(&loaded));
+        QCOMPARE(read.text->text(0, -1), u"Hi  \n╔   "_s);
+        read.view.setCharset(kCyrillic);
+        QCOMPARE(read.text->text(0, -1), u"Hi  \nЙ   "_s);
+        QCOMPARE(read.text->characterCount(), 9);
     }
 
     void switchingTheCharsetTellsTheNewText() {

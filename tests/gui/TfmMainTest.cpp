@@ -121,6 +121,10 @@ private slots:
     void unicodeBelongsToTheFileAndIsNeverStored();
     void switchingBetweenUnicodeAndCharsetsKeepsTheBytes();
     void sauceRecordShowsInTheStatusBarToolTip();
+    void ansiArtOpensInColor_data();
+    void ansiArtOpensInColor();
+    void unicodeAppliesToTextFilesOnly();
+    void cutArtIsToldInTheStatusBar();
     void windowIconHasEverySize();
     void menuIcons_data();
     void menuIcons();
@@ -845,6 +849,163 @@ void TfmMainTest::sauceRecordShowsInTheStatusBarToolTip() {
     auto started = makeWindow(folder, dated);
     QCOMPARE(started->statusText(), kInitialStatus);
     QVERIFY(started->StatusBar->toolTip().endsWith(u"\nDate: 2024-02-29"_s));
+}
+
+// Art in blue and bright yellow, and the same bytes as text: the escapes as DOS glyphs.
+const std::string kColoredArt = "\x1B[44m\x1B[1;33mHi\x1B[0m";
+const QString kColoredArtAsText = u"\u2190[44m\u2190[1;33mHi\u2190[0m"_s;
+
+// One cell's pixels in a grab of the view.
+QRect cellPixels(const TextView& view, int row, int column) {
+    const QSizeF cell = view.cellSize();
+    const QPoint origin = view.contentsRect().topLeft();
+    return QRectF(origin.x() + column * cell.width(), origin.y() + row * cell.height(),
+                  cell.width(), cell.height())
+        .toAlignedRect();
+}
+
+bool cellHasPixel(const QImage& image, const QRect& cell, QRgb color) {
+    for (int y = cell.top(); y <= cell.bottom(); ++y) {
+        for (int x = cell.left(); x <= cell.right(); ++x) {
+            if (image.pixel(x, y) == color) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+void TfmMainTest::ansiArtOpensInColor_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("art");
+    QTest::addColumn<QString>("toolTip");
+
+    const QByteArray plain = QByteArray::fromStdString(kColoredArt);
+    vellumo::test::SauceFields ansi;
+    ansi.title = "In color";
+    ansi.fileType = 1;
+    const QByteArray tagged =
+        plain + QByteArray::fromStdString(vellumo::test::sauceTrailer(ansi, {}, true));
+    const QString taggedTip =
+        u"Title: In color\nAuthor: Sauce author\nGroup: Sauce group\nDate: 2024-01-31"_s;
+    vellumo::test::SauceFields other = ansi;
+    other.fileType = 0;
+    const QByteArray taggedOther =
+        plain + QByteArray::fromStdString(vellumo::test::sauceTrailer(other, {}, true));
+
+    for (const QString& how : {u"command line"_s, u"dialog"_s, u"drop"_s}) {
+        const auto row = [&](const char* name) {
+            return &QTest::newRow(qPrintable(how + u", "_s + QLatin1String(name)));
+        };
+        *row(".ans") << how << u"art.ans"_s << plain << true << QString();
+        *row(".nfo") << how << u"art.nfo"_s << plain << false << QString();
+        *row(".nfo that SAUCE says is ANSi") << how << u"art.nfo"_s << tagged << true << taggedTip;
+    }
+    QTest::newRow(".ICE") << u"dialog"_s << u"ART.ICE"_s << plain << true << QString();
+    QTest::newRow(".ansi") << u"drop"_s << u"art.ansi"_s << plain << true << QString();
+    QTest::newRow(".nfo that SAUCE says is other character art")
+        << u"command line"_s << u"art.nfo"_s << taggedOther << false << taggedTip;
+}
+
+// A file that is ANSI art by its name or its SAUCE record shows in its own colors, however
+// it is opened; the same bytes in any other file are text, escapes and all, in the user's
+// colors.
+void TfmMainTest::ansiArtOpensInColor() {
+    QFETCH(QString, how);
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, art);
+    QFETCH(QString, toolTip);
+
+    QtTempFolder folder;
+    const QString file = folder.write(name, bytes.toStdString());
+    auto window = openedWindow(folder, file, how);
+    QCOMPARE(window->statusText(), how == QLatin1String("command line") ? kInitialStatus : file);
+    QCOMPARE(window->StatusBar->toolTip(), toolTip);
+    QCOMPARE(window->Memo->ansiScreen() != nullptr, art);
+    QCOMPARE(window->Memo->lineText(0).trimmed(), art ? u"Hi"_s : kColoredArtAsText);
+    QCOMPARE(window->mnuUnicode->isEnabled(), !art);
+    QCOMPARE(checkedCharsetEntry(*window), u"mnuOEM"_s);
+
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    TextView& view = *window->Memo;
+    view.setFontPointSize(20);
+    view.clearFocus();
+    const QImage image = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRect first = cellPixels(view, 0, 0);
+    const QRect below = cellPixels(view, 1, 0);
+    if (art) {
+        QCOMPARE(image.pixel(first.topLeft()), 0xFF0000AAU);
+        QVERIFY(cellHasPixel(image, first, 0xFFFFFF55U));
+        QCOMPARE(image.pixel(below.topLeft()), 0xFF000000U);
+    } else {
+        // The first-run colors: aqua on navy.
+        QCOMPARE(image.pixel(first.topLeft()), 0xFF000080U);
+        QVERIFY(cellHasPixel(image, first, 0xFF00FFFFU));
+        QCOMPARE(image.pixel(below.topLeft()), 0xFF000080U);
+    }
+}
+
+// Art is bytes of a code page: Unicode cannot be chosen for it, and comes back for text.
+void TfmMainTest::unicodeAppliesToTextFilesOnly() {
+    QtTempFolder folder;
+    const QString unicode = folder.write(u"u.nfo"_s, kBoxUtf8);
+    const QString art = folder.write(u"a.ans"_s, kColoredArt);
+    auto window = openedWindow(folder, unicode, u"dialog"_s);
+    QCOMPARE(checkedCharsetEntry(*window), u"mnuUnicode"_s);
+    {
+        ModalWatcher dialog(QStringLiteral("OpenDialog"), chooseInDialog(art));
+        window->mnuOpen->trigger();
+    }
+    QVERIFY(window->Memo->ansiScreen());
+    QCOMPARE(checkedCharsetEntry(*window), u"mnuOEM"_s);
+    QVERIFY(!window->mnuUnicode->isEnabled());
+    window->mnuRUSSIAN->trigger();
+    QCOMPARE(int(window->Memo->charset()), 204);
+    QCOMPARE(checkedCharsetEntry(*window), u"mnuRUSSIAN"_s);
+    {
+        ModalWatcher dialog(QStringLiteral("OpenDialog"), chooseInDialog(unicode));
+        window->mnuOpen->trigger();
+    }
+    QVERIFY(!window->Memo->ansiScreen());
+    QVERIFY(window->mnuUnicode->isEnabled());
+    QCOMPARE(checkedCharsetEntry(*window), u"mnuUnicode"_s);
+    QCOMPARE(window->Memo->lineText(0), u"╔═╗ 漢"_s);
+}
+
+// Art that goes on below the rows a screen holds is shown up to there, and the status bar
+// says so.
+void TfmMainTest::cutArtIsToldInTheStatusBar() {
+    QtTempFolder folder;
+    vellumo::test::SauceFields widest;
+    widest.fileType = 1;
+    widest.info[0] = 1000;
+    // 8 000 000 cells at 1000 columns: 8000 rows, and the art goes on below.
+    std::string tall;
+    for (int row = 0; row < 8000; ++row) {
+        tall += "x\n";
+    }
+    tall += "below" + vellumo::test::sauceTrailer(widest, {}, true);
+    const QString file = folder.write(u"tall.nfo"_s, tall);
+    const QString note = u"Only the first 8000 rows of the art are shown"_s;
+
+    auto started = makeWindow(folder, file);
+    QVERIFY(started->Memo->ansiScreen());
+    QVERIFY(started->Memo->ansiScreen()->wasCut());
+    QCOMPARE(started->Memo->textLines().lineCount(), std::size_t{8000});
+    QCOMPARE(started->statusText(), note);
+
+    auto opened = openedWindow(folder, file, u"dialog"_s);
+    QCOMPARE(opened->statusText(), file + u" \u2014 "_s + note);
+    const QString whole = folder.write(u"whole.ans"_s, "short");
+    {
+        ModalWatcher dialog(QStringLiteral("OpenDialog"), chooseInDialog(whole));
+        opened->mnuOpen->trigger();
+    }
+    QCOMPARE(opened->statusText(), whole);
 }
 
 void TfmMainTest::windowIconHasEverySize() {

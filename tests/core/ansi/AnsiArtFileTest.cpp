@@ -127,6 +127,26 @@ INSTANTIATE_TEST_SUITE_P(
                   false}),
     [](const testing::TestParamInfo<LimitCase>& test) { return test.param.name; });
 
+TEST(AnsiArtFile, TheRecordComesWithTheArtWhenThereIsOne) {
+    const TempFolder folder;
+    SauceFields fields = ansiSauce(40, 0);
+    fields.title = "Colors";
+    const auto tagged = readAnsiArtFile(
+        folder.write("tagged.nfo", std::string("AB") + sauceTrailer(fields, {"a note"}, true)));
+    ASSERT_TRUE(tagged.has_value());
+    ASSERT_TRUE(tagged->sauce.has_value());
+    EXPECT_EQ(tagged->sauce->title, "Colors");
+    EXPECT_EQ(tagged->sauce->comments, std::vector<std::string>{"a note"});
+    EXPECT_EQ(tagged->screen.width(), 40U);
+
+    const auto plain = readAnsiArtFile(folder.write("plain.ans", "AB"));
+    ASSERT_TRUE(plain.has_value());
+    EXPECT_FALSE(plain->sauce.has_value());
+    EXPECT_EQ(plain->screen.rowBytes(0).substr(0, 3), "AB ");
+
+    EXPECT_FALSE(readAnsiArtFile(folder.write("text.nfo", "AB")).has_value());
+}
+
 TEST(AnsiArtFile, AMissingFileIsAnOpenError) {
     const TempFolder folder;
     EXPECT_THROW(readAnsiArt(folder / "gone.ans"), OpenError);

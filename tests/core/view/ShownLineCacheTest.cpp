@@ -232,6 +232,21 @@ TEST(ShownLineCache, ClearedForAChangedText) {
     EXPECT_EQ(cache.columns(0).end(), (LinePlace{5, 5}));
 }
 
+// Text of another kind is read from then on, nothing of the first kept.
+TEST(ShownLineCache, ReadsAnotherText) {
+    const LinesOfText first({"first", "second"});
+    const LinesOfText other({"\xC9\xCD"});
+    const auto decoder = makeLineDecoder(255);
+    ShownLineCache cache(first, *decoder);
+    EXPECT_EQ(cache.stretch(1, 0, 80).text, U"second");
+    cache.readFrom(other);
+    EXPECT_EQ(&cache.text(), &other);
+    EXPECT_EQ(cache.size(), 0u);
+    EXPECT_EQ(cache.stretch(0, 0, 80).text, U"\u2554\u2550");
+    cache.readFrom(first);
+    EXPECT_EQ(cache.stretch(0, 0, 80).text, U"first");
+}
+
 // A stretch whose decoding failed part-way is taken neither for the one asked for nor for the
 // one it was meant to replace.
 TEST(ShownLineCache, AFailedStretchIsDecodedAgain) {
