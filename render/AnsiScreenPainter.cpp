@@ -1,67 +1,33 @@
 #include "render/AnsiScreenPainter.h"
 
-#include "core/ansi/VgaPalette.h"
-#include "render/ArtFont.h"
-#include "render/BoxDrawing.h"
+#include "render/AnsiCellPainter.h"
 
 #include <QPainter>
-#include <QString>
 #include <algorithm>
+#include <cmath>
+#include <optional>
 
 namespace vellumo {
-
-namespace {
-
-QColor colorOf(AnsiColor color) {
-    return QColor::fromRgb(static_cast<QRgb>(0xFF000000U | rgbOf(color)));
-}
-
-// Control characters and blanks put nothing on a cell but its background.
-bool hasInk(char32_t ch) {
-    return ch > 0x20 && !(ch >= 0x7F && ch < 0xA0);
-}
-
-} // namespace
 
 void renderAnsiInto(QImage& image, const ArtPainter& painter, const AnsiScreen& screen,
                     const LineDecoder& decoder, std::size_t firstRow) {
     const CellGrid& grid = painter.grid();
-    image.fill(Qt::black);
+    image.setDevicePixelRatio(grid.devicePixelRatio);
     QPainter canvas(&image);
-    canvas.setFont(artDeviceFont(painter.style().font, grid.devicePixelRatio));
-    const std::size_t rows = static_cast<std::size_t>(image.height() / grid.cellHeight + 1);
+    // The whole image, in the logical pixels the painter works in.
+    const QRect exposed(0, 0, static_cast<int>(std::ceil(image.width() / grid.devicePixelRatio)),
+                        static_cast<int>(std::ceil(image.height() / grid.devicePixelRatio)));
+    // The cell painter asks for one row at a time.
     DecodedLine line;
-    for (std::size_t i = 0; i < rows && firstRow + i < screen.height(); ++i) {
-        const std::size_t row = firstRow + i;
-        const int top = static_cast<int>(i) * grid.cellHeight;
-        const auto looks = screen.rowLooks(row);
-        for (std::size_t column = 0; column < looks.size(); ++column) {
-            canvas.fillRect(QRect(static_cast<int>(column) * grid.cellWidth, top, grid.cellWidth,
-                                  grid.cellHeight),
-                            colorOf(screen.look(looks[column]).background));
+    std::optional<std::size_t> decodedRow;
+    const LineSource rows = [&](std::size_t row) -> const DecodedLine& {
+        if (decodedRow != row) {
+            decoder.decode(screen.rowBytes(row), line);
+            decodedRow = row;
         }
-        decoder.decode(screen.rowBytes(row), line);
-        for (std::size_t k = 0; k < line.text.size(); ++k) {
-            const char32_t ch = line.text[k];
-            const auto cells = static_cast<int>(line.column[k + 1] - line.column[k]);
-            if (cells == 0 || !hasInk(ch)) {
-                continue;
-            }
-            const AnsiLook& look = screen.look(looks[static_cast<std::size_t>(line.byte[k])]);
-            const QRect cell(static_cast<int>(line.column[k]) * grid.cellWidth, top,
-                             cells * grid.cellWidth, grid.cellHeight);
-            const QColor foreground = colorOf(look.foreground);
-            if (isDrawnAsShape(ch)) {
-                drawShape(canvas, ch, cell, foreground, colorOf(look.background), grid.cellWidth);
-                continue;
-            }
-            canvas.save();
-            canvas.setClipRect(cell);
-            canvas.setPen(foreground);
-            canvas.drawText(QPoint(cell.left(), top + grid.ascent), QString::fromUcs4(&ch, 1));
-            canvas.restore();
-        }
-    }
+        return line;
+    };
+    AnsiCellPainter().paint(canvas, painter, exposed, screen, rows, firstRow, 0);
 }
 
 QImage renderAnsiImage(const ArtPainter& painter, const AnsiScreen& screen,
