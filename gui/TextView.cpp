@@ -69,6 +69,10 @@ void TextView::setDocument(Document document) {
     shownLines_.readFrom(documentLines_);
     document_ = std::move(document);
     ansi_.reset();
+    showFromTheTop(std::move(decoder));
+}
+
+void TextView::showFromTheTop(std::unique_ptr<LineDecoder> decoder) {
     shownLines_.decodeWith(*decoder);
     decoder_ = std::move(decoder);
     topLine_ = 0;
@@ -84,13 +88,7 @@ void TextView::setAnsiScreen(AnsiScreen screen) {
     shownLines_.readFrom(ansiRows_);
     ansi_.emplace(std::move(screen));
     document_ = Document();
-    shownLines_.decodeWith(*decoder);
-    decoder_ = std::move(decoder);
-    topLine_ = 0;
-    leftColumn_ = 0;
-    caret_.reset();
-    update();
-    emit textChanged();
+    showFromTheTop(std::move(decoder));
 }
 
 void TextView::setCharset(CharsetCode code) try {

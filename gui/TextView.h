@@ -190,6 +190,8 @@ private:
         const std::optional<AnsiScreen>* screen_;
     };
 
+    // Decodes the new text with `decoder` and shows it from its top, the caret there.
+    void showFromTheTop(std::unique_ptr<LineDecoder> decoder);
     // Appends line[from, to), both character starts, decoded, a piece at a time.
     void appendText(std::size_t line, std::uint64_t from, std::uint64_t to, QString& out) const;
     // Splits the document's lines as Unicode or as bytes and decodes them with `decoder`.

@@ -62,32 +62,15 @@ void AnsiCellPainter::paint(QPainter& painter, const ArtPainter& art, const QRec
     }
     painter.fillRect(exposed, QColor::fromRgb(kBlack));
 
-    // Device pixels with the grid's origin on a whole pixel, as text is drawn, so that every
-    // cell edge is a whole pixel and neighbouring backgrounds and blocks meet without a seam.
     const CellGrid& grid = art.grid();
-    const qreal ratio = grid.devicePixelRatio;
-    const qreal deviceRatio = painter.device() ? painter.device()->devicePixelRatio() : ratio;
-    const QTransform logical = painter.worldTransform();
-    const qreal originX = std::round(logical.dx() * deviceRatio);
-    const qreal originY = std::round(logical.dy() * deviceRatio);
-    painter.save();
-    painter.setWorldTransform(
-        QTransform(1.0 / ratio, 0, 0, 1.0 / ratio, originX / deviceRatio, originY / deviceRatio));
-    painter.setRenderHint(QPainter::Antialiasing, false);
-
+    drawInDevicePixels(painter, grid);
+    const TouchedCells touched = cellsTouching(grid, exposed);
+    const std::size_t rowBegin = touched.rowBegin;
+    const std::size_t rowEnd = touched.rowEnd;
+    const std::size_t colBegin = touched.columnBegin;
+    const std::size_t colEnd = touched.columnEnd;
     const long long cw = grid.cellWidth;
     const long long ch = grid.cellHeight;
-    const auto floorDiv = [](long long a, long long b) {
-        return a >= 0 ? a / b : -((-a + b - 1) / b);
-    };
-    const long long left = static_cast<long long>(std::floor(exposed.left() * ratio));
-    const long long top = static_cast<long long>(std::floor(exposed.top() * ratio));
-    const long long right = static_cast<long long>(std::ceil((exposed.right() + 1) * ratio));
-    const long long bottom = static_cast<long long>(std::ceil((exposed.bottom() + 1) * ratio));
-    const auto rowBegin = static_cast<std::size_t>(std::max(0LL, floorDiv(top, ch)));
-    const auto rowEnd = static_cast<std::size_t>(std::max(0LL, floorDiv(bottom + ch - 1, ch)));
-    const auto colBegin = static_cast<std::size_t>(std::max(0LL, floorDiv(left, cw)));
-    const auto colEnd = static_cast<std::size_t>(std::max(0LL, floorDiv(right + cw - 1, cw)));
     const std::size_t cellBegin = firstColumn + colBegin;
     const std::size_t cellEnd = std::min(screen.width(), firstColumn + colEnd);
     const std::size_t lastRow =

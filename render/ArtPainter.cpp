@@ -75,17 +75,26 @@ GlyphCache& ArtPainter::glyphs() const {
     return resources_->glyphs;
 }
 
-void ArtPainter::paint(QPainter& painter, const QRect& exposed, const LineSource& lines,
-                       std::size_t lineCount, std::size_t firstLine, std::size_t firstColumn,
-                       const TextSelection& selection) const {
-    if (exposed.isEmpty()) {
-        return;
-    }
-    painter.fillRect(exposed, style_.background);
+TouchedCells cellsTouching(const CellGrid& grid, const QRect& exposed) {
+    const qreal ratio = grid.devicePixelRatio;
+    const long long cw = grid.cellWidth;
+    const long long ch = grid.cellHeight;
+    const auto floorDiv = [](long long a, long long b) {
+        return a >= 0 ? a / b : -((-a + b - 1) / b);
+    };
+    const auto cellsBefore = [&](long long pixel, long long size) {
+        return static_cast<std::size_t>(std::max(0LL, floorDiv(pixel, size)));
+    };
+    const long long left = static_cast<long long>(std::floor(exposed.left() * ratio));
+    const long long top = static_cast<long long>(std::floor(exposed.top() * ratio));
+    const long long right = static_cast<long long>(std::ceil((exposed.right() + 1) * ratio));
+    const long long bottom = static_cast<long long>(std::ceil((exposed.bottom() + 1) * ratio));
+    return {cellsBefore(top, ch), cellsBefore(bottom + ch - 1, ch), cellsBefore(left, cw),
+            cellsBefore(right + cw - 1, cw)};
+}
 
-    // From here on everything is in device pixels with the grid's origin on a whole pixel, so
-    // every cell edge is a whole pixel.
-    const qreal ratio = grid_.devicePixelRatio;
+void drawInDevicePixels(QPainter& painter, const CellGrid& grid) {
+    const qreal ratio = grid.devicePixelRatio;
     const qreal deviceRatio = painter.device() ? painter.device()->devicePixelRatio() : ratio;
     const QTransform logical = painter.worldTransform();
     const qreal originX = std::round(logical.dx() * deviceRatio);
@@ -94,20 +103,24 @@ void ArtPainter::paint(QPainter& painter, const QRect& exposed, const LineSource
     painter.setWorldTransform(
         QTransform(1.0 / ratio, 0, 0, 1.0 / ratio, originX / deviceRatio, originY / deviceRatio));
     painter.setRenderHint(QPainter::Antialiasing, false);
+}
 
+void ArtPainter::paint(QPainter& painter, const QRect& exposed, const LineSource& lines,
+                       std::size_t lineCount, std::size_t firstLine, std::size_t firstColumn,
+                       const TextSelection& selection) const {
+    if (exposed.isEmpty()) {
+        return;
+    }
+    painter.fillRect(exposed, style_.background);
+
+    drawInDevicePixels(painter, grid_);
     const long long cw = grid_.cellWidth;
     const long long ch = grid_.cellHeight;
-    const auto floorDiv = [](long long a, long long b) {
-        return a >= 0 ? a / b : -((-a + b - 1) / b);
-    };
-    const long long left = static_cast<long long>(std::floor(exposed.left() * ratio));
-    const long long top = static_cast<long long>(std::floor(exposed.top() * ratio));
-    const long long right = static_cast<long long>(std::ceil((exposed.right() + 1) * ratio));
-    const long long bottom = static_cast<long long>(std::ceil((exposed.bottom() + 1) * ratio));
-    const long long rowBegin = std::max(0LL, floorDiv(top, ch));
-    const long long rowEnd = std::max(0LL, floorDiv(bottom + ch - 1, ch));
-    const long long colBegin = std::max(0LL, floorDiv(left, cw));
-    const long long colEnd = std::max(0LL, floorDiv(right + cw - 1, cw));
+    const TouchedCells touched = cellsTouching(grid_, exposed);
+    const auto rowBegin = static_cast<long long>(touched.rowBegin);
+    const auto rowEnd = static_cast<long long>(touched.rowEnd);
+    const auto colBegin = static_cast<long long>(touched.columnBegin);
+    const auto colEnd = static_cast<long long>(touched.columnEnd);
     if (rowBegin >= rowEnd || colBegin >= colEnd || firstLine >= lineCount) {
         painter.restore();
         return;

@@ -38,6 +38,21 @@ struct CellGrid {
     qreal logicalCellHeight() const { return cellHeight / devicePixelRatio; }
 };
 
+// The cells a rectangle of logical pixels touches, counted from the grid's origin: rows
+// [rowBegin, rowEnd) and columns [columnBegin, columnEnd), none before the origin.
+struct TouchedCells {
+    std::size_t rowBegin = 0;
+    std::size_t rowEnd = 0;
+    std::size_t columnBegin = 0;
+    std::size_t columnEnd = 0;
+};
+TouchedCells cellsTouching(const CellGrid& grid, const QRect& exposed);
+
+// Saves the painter's state, then has it draw in the grid's device pixels with the origin on a
+// whole device pixel, so that every cell edge is a whole pixel and neighbouring backgrounds and
+// blocks meet without a seam. The caller restores the state.
+void drawInDevicePixels(QPainter& painter, const CellGrid& grid);
+
 // Hands out decoded lines by index: a whole line, or the stretch of it that covers the columns
 // drawn (and the marks on the last of them). The caller decides how they are cached.
 using LineSource = std::function<const DecodedLine&(std::size_t line)>;

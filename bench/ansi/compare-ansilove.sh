@@ -29,16 +29,7 @@ seeds=("${@:-1}")
 cat_bin=$build/bin/vellumo-cat
 [ -x "$cat_bin" ] || { echo "missing $cat_bin: build $build first" >&2; exit 1; }
 
-# ansilove is only the yardstick here, never a build or test dependency.
-if ! command -v ansilove >/dev/null; then
-    if [ "$(id -u)" -eq 0 ] && command -v apt-get >/dev/null; then
-        echo "installing ansilove for the comparison..." >&2
-        apt-get install -y ansilove >/dev/null
-    else
-        echo "ansilove is not installed; install it with: sudo apt-get install ansilove" >&2
-        exit 1
-    fi
-fi
+. bench/need-ansilove.sh
 
 work=$(mktemp -d /tmp/vellumo-compare-ansilove-XXXXXX)
 trap 'rm -rf "$work"' EXIT

@@ -24,16 +24,7 @@ for tool in "$cat_bin" "$bench_bin"; do
     [ -x "$tool" ] || { echo "missing $tool: build $build first" >&2; exit 1; }
 done
 
-# ansilove is only the yardstick here, never a build or test dependency.
-if ! command -v ansilove >/dev/null; then
-    if [ "$(id -u)" -eq 0 ] && command -v apt-get >/dev/null; then
-        echo "installing ansilove for the comparison..." >&2
-        apt-get install -y ansilove >/dev/null
-    else
-        echo "ansilove is not installed; install it with: sudo apt-get install ansilove" >&2
-        exit 1
-    fi
-fi
+. bench/need-ansilove.sh
 
 work=$(mktemp -d /tmp/vellumo-compare-png-XXXXXX)
 trap 'rm -rf "$work"' EXIT
