@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
-"""Writes the sample files in this folder: DOS art in code page 437 and two texts in other
-charsets. All art and text here are made for Vellumo; the group names are invented.
+"""Writes the sample files in this folder: DOS art in code page 437, ANSI art in colour and
+two texts in other charsets. All art and text here are made for Vellumo; the group names are invented.
 
 Run by hand after changing it: python3 samples/make-samples.py
 """
 
 import pathlib
+import re
 import unicodedata
 
 HERE = pathlib.Path(__file__).resolve().parent
@@ -253,12 +254,92 @@ def japanese() -> list[str]:
     ]
 
 
+# --- vellumo.ans: ANSI art in colour --------------------------------------------------------
+
+ESC = "\x1b["
+ANSI_COLUMNS = 80
+
+
+def sgr(*codes: int) -> str:
+    return ESC + ";".join(str(code) for code in codes) + "m"
+
+
+def painted(cells: str, look) -> str:
+    """A row of cells, each drawn in the SGR codes look(x, ch) gives, the codes written only
+    where they change."""
+    out, last = "", None
+    for x, ch in enumerate(cells):
+        codes = look(x, ch)
+        if codes != last:
+            out += sgr(0, *codes)
+            last = codes
+        out += ch
+    return out
+
+
+def visible_width(row: str) -> int:
+    return len(re.sub(r"\x1b\[[0-9;]*m", "", row))
+
+
+def sauce_record(text_size: int, rows: int) -> bytes:
+    """The SAUCE trailer: ANSi art, 80 columns, blinking read as bright backgrounds."""
+    def field(text: str, width: int) -> bytes:
+        return text.encode("cp437").ljust(width, b" ")[:width]
+
+    record = b"SAUCE00" + field("Vellumo in colour", 35) + field("Vellumo", 20)
+    record += field("Vellumo", 20) + field("20261213", 8)
+    record += text_size.to_bytes(4, "little") + bytes([1, 1])
+    record += ANSI_COLUMNS.to_bytes(2, "little") + rows.to_bytes(2, "little") + bytes(4)
+    record += bytes([0, 1]) + b"IBM VGA".ljust(22, b"\0")
+    assert len(record) == 128
+    return b"\x1a" + record
+
+
+def ansi() -> bytes:
+    logo = [row.ljust(61) for row in block_word("VELLUMO")]
+    left = (ANSI_COLUMNS - 61) // 2
+    # Letters from bright white down to cyan, their shade in blue, all on a blue band.
+    letter_colours = [(1, 37), (1, 36), (0, 36), (1, 34)]
+    rows = [
+        "",
+        painted("▄" * ANSI_COLUMNS, lambda x, ch: (34,)),
+    ]
+    for colour, row in zip(letter_colours, logo):
+        cells = " " * left + row + " " * (ANSI_COLUMNS - left - 61)
+        rows.append(painted(cells, lambda x, ch, c=colour: (*c, 44) if ch in "█▀▄" else (
+            (1, 30, 44) if ch == "░" else (44,))))
+    rows.append(painted("▀" * ANSI_COLUMNS, lambda x, ch: (34,)))
+    rows.append("")
+    # The sixteen colours as backgrounds: the bright eight through blinking, as iCE art does.
+    swatches = "".join(sgr(0, 40 + i) + "    " for i in range(8))
+    bright = "".join(sgr(0, 5, 40 + i) + "    " for i in range(8))
+    rows.append(" " * 8 + swatches + sgr(0) + "  " + sgr(1, 33) + "ANSI art, as the BBS drew it")
+    rows.append(" " * 8 + bright + sgr(0) + "  " + sgr(0, 37) + "iCE colours: bright backgrounds")
+    rows.append("")
+    # A shaded bar across the colours, and a line in every foreground.
+    shades = "░▒▓█"
+    rows.append(" " * 8 + "".join(
+        sgr(0, 30 + i % 8, *((1,) if i >= 8 else ())) + shades[j]
+        for i in range(16) for j in range(4)))
+    rows.append(" " * 8 + sgr(0, 36) + "Charsets re-read these cells; copy gives their text." + sgr(0))
+    # A row of all 80 cells already took the cursor to the next row, as on the BBS's screen.
+    text = "".join(row + sgr(0) + ("" if visible_width(row) == ANSI_COLUMNS else "\r\n")
+                   for row in rows).encode("cp437")
+    return text + sauce_record(len(text), len(rows))
+
+
+def write_ansi(name: str, data: bytes) -> None:
+    (HERE / name).write_bytes(data)
+    print(f"{name}: {len(data)} bytes")
+
+
 def main() -> None:
     write("vellumo.nfo", nfo(), cp437, 80)
     write("vellumo.diz", diz(), cp437, 45, 10)
     write("vellumo.asc", asc(), cp437, 80)
     write("cyrillic-1251.txt", cyrillic(), lambda line: line.encode("cp1251"), 80)
     write("shift-jis.txt", japanese(), lambda line: line.encode("shift_jis"), 80)
+    write_ansi("vellumo.ans", ansi())
 
 
 if __name__ == "__main__":
