@@ -210,15 +210,8 @@ void AnsiCellPainter::paint(QPainter& painter, const ArtPainter& art, const QRec
             if (glyph.blank) {
                 continue;
             }
-            // Placed as text places it: centred in its cells, on a whole pixel.
-            const qreal penX = std::round(span > 0 ? cell.x() + (cell.width() - glyph.advance) / 2.0
-                                                   : cell.x() + cell.width() / 2.0 -
-                                                         (glyph.inkLeft + glyph.inkRight) / 2.0);
-            const QPointF pen(penX, baseline);
-            const bool inside = penX + glyph.inkLeft >= cell.left() &&
-                                penX + glyph.inkRight <= cell.left() + cell.width() &&
-                                baseline + glyph.inkTop >= cell.top() &&
-                                baseline + glyph.inkBottom <= cell.top() + cell.height();
+            // Placed as text places it.
+            const auto [pen, inside] = placeGlyph(glyph, cell, span == 0, baseline);
             if (inside) {
                 GlyphBatch& into = batch(glyph.font, foreground);
                 into.indexes.push_back(glyph.index);

@@ -251,17 +251,7 @@ void ArtPainter::paint(QPainter& painter, const QRect& exposed, const LineSource
             if (glyph.blank) {
                 continue;
             }
-            // Centred in its cells, so a face whose advance is not the cell's whole pixels
-            // spreads the difference evenly and a fallback face's glyph stays over its own
-            // cells; on a whole pixel, so the same character looks the same in every column.
-            const qreal penX = std::round(span > 0 ? cell.x() + (cell.width() - glyph.advance) / 2.0
-                                                   : cell.x() + cell.width() / 2.0 -
-                                                         (glyph.inkLeft + glyph.inkRight) / 2.0);
-            const QPointF pen(penX, baseline);
-            const bool inside = penX + glyph.inkLeft >= cell.left() &&
-                                penX + glyph.inkRight <= cell.left() + cell.width() &&
-                                baseline + glyph.inkTop >= cell.top() &&
-                                baseline + glyph.inkBottom <= cell.top() + cell.height();
+            const auto [pen, inside] = placeGlyph(glyph, cell, span == 0, baseline);
             if (inside) {
                 GlyphBatch& batch = res.batch(glyph.font, drawInverted);
                 batch.indexes.push_back(glyph.index);

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 #include <QTextLayout>
+#include <cmath>
 
 namespace vellumo {
 
@@ -149,6 +150,18 @@ std::size_t GlyphCache::addFont(const QRawFont& font) {
     }
     fonts_.push_back(font);
     return fonts_.size() - 1;
+}
+
+GlyphPlace placeGlyph(const GlyphCache::Glyph& glyph, const QRect& cell, bool mark,
+                      qreal baseline) {
+    const qreal penX =
+        std::round(mark ? cell.x() + cell.width() / 2.0 - (glyph.inkLeft + glyph.inkRight) / 2.0
+                        : cell.x() + (cell.width() - glyph.advance) / 2.0);
+    const bool inside = penX + glyph.inkLeft >= cell.left() &&
+                        penX + glyph.inkRight <= cell.left() + cell.width() &&
+                        baseline + glyph.inkTop >= cell.top() &&
+                        baseline + glyph.inkBottom <= cell.top() + cell.height();
+    return {QPointF(penX, baseline), inside};
 }
 
 } // namespace vellumo

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QFont>
+#include <QPointF>
 #include <QRawFont>
+#include <QRect>
 #include <QRectF>
 #include <QStringList>
 #include <array>
@@ -70,5 +72,16 @@ private:
     std::vector<std::size_t> scriptFonts_;
     std::vector<std::unique_ptr<Page>> pages_;
 };
+
+// Where a glyph goes in its cells: the pen on the baseline, centred in its cells (a face whose
+// advance is not the cell's whole pixels spreads the difference evenly, and a fallback face's
+// glyph stays over its own cells), on a whole pixel so that the same character looks the same in
+// every column; and whether its ink stays inside the cells, or must be drawn clipped. A
+// zero-width mark is centred by its ink on the cell it sits on.
+struct GlyphPlace {
+    QPointF pen;
+    bool inside = true;
+};
+GlyphPlace placeGlyph(const GlyphCache::Glyph& glyph, const QRect& cell, bool mark, qreal baseline);
 
 } // namespace vellumo

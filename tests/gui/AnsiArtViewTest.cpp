@@ -1,3 +1,4 @@
+#include "WindowTestSupport.h"
 #include "core/ansi/AnsiInterpreter.h"
 #include "gui/TextView.h"
 
@@ -11,6 +12,7 @@ using vellumo::AnsiOptions;
 using vellumo::Document;
 using vellumo::interpretAnsi;
 using vellumo::TextView;
+using vellumo::test::cellHasPixel;
 using Step = vellumo::TextView::ScrollStep;
 
 namespace {
@@ -55,17 +57,6 @@ QImage grabbed(TextView& view) {
 
 QRgb cellCorner(const QImage& image, const QRect& cell) {
     return image.pixel(cell.topLeft());
-}
-
-bool cellHasPixel(const QImage& image, const QRect& cell, QRgb color) {
-    for (int y = cell.top(); y <= cell.bottom(); ++y) {
-        for (int x = cell.left(); x <= cell.right(); ++x) {
-            if (image.pixel(x, y) == color) {
-                return true;
-            }
-        }
-    }
-    return false;
 }
 
 // Every pixel of the area is `color`: how many are not.

@@ -29,6 +29,7 @@ using namespace Qt::StringLiterals;
 
 using vellumo::TextView;
 using vellumo::TfmMain;
+using vellumo::test::cellHasPixel;
 using vellumo::test::ModalWatcher;
 using vellumo::test::QtTempFolder;
 
@@ -862,17 +863,6 @@ QRect cellPixels(const TextView& view, int row, int column) {
     return QRectF(origin.x() + column * cell.width(), origin.y() + row * cell.height(),
                   cell.width(), cell.height())
         .toAlignedRect();
-}
-
-bool cellHasPixel(const QImage& image, const QRect& cell, QRgb color) {
-    for (int y = cell.top(); y <= cell.bottom(); ++y) {
-        for (int x = cell.left(); x <= cell.right(); ++x) {
-            if (image.pixel(x, y) == color) {
-                return true;
-            }
-        }
-    }
-    return false;
 }
 
 void TfmMainTest::ansiArtOpensInColor_data() {

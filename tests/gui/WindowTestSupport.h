@@ -5,7 +5,9 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
+#include <QImage>
 #include <QPointer>
+#include <QRect>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
@@ -14,6 +16,18 @@
 #include <string_view>
 
 namespace vellumo::test {
+
+// Whether any pixel of a cell of a grabbed picture has the color: a glyph drawn in it.
+inline bool cellHasPixel(const QImage& image, const QRect& cell, QRgb color) {
+    for (int y = cell.top(); y <= cell.bottom(); ++y) {
+        for (int x = cell.left(); x <= cell.right(); ++x) {
+            if (image.pixel(x, y) == color) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
 
 inline std::filesystem::path toPath(const QString& path) {
     return std::filesystem::path(QFile::encodeName(path).toStdString());
