@@ -59,6 +59,7 @@ Document Document::fromBytes(std::string bytes) {
     }
     shrinkToText(bytes);
     document.bytes_ = std::move(bytes);
+    document.byteTextSize_ = document.bytes_.size();
     document.buildIndex(0, document.bytes_.size());
     return document;
 }
@@ -73,12 +74,15 @@ Document Document::fromFile(std::string fileBytes) {
     }
     fileBytes.resize(textSize);
     document.encoding_ = detectTextEncoding(fileBytes);
+    // Read as bytes or as UTF-8, the text ends at the first NUL; UTF-16 needs the bytes after it.
+    if (const void* nul = std::memchr(fileBytes.data(), '\0', fileBytes.size())) {
+        document.byteTextSize_ =
+            static_cast<std::size_t>(static_cast<const char*>(nul) - fileBytes.data());
+    } else {
+        document.byteTextSize_ = fileBytes.size();
+    }
     if (!isUtf16(document.encoding_)) {
-        // Read as bytes or as UTF-8, the text ends at the first NUL either way.
-        if (const void* nul = std::memchr(fileBytes.data(), '\0', fileBytes.size())) {
-            fileBytes.resize(
-                static_cast<std::size_t>(static_cast<const char*>(nul) - fileBytes.data()));
-        }
+        fileBytes.resize(document.byteTextSize_);
     }
     shrinkToText(fileBytes);
     document.bytes_ = std::move(fileBytes);
@@ -101,10 +105,7 @@ void Document::splitLines(bool asUnicode) {
             end < bytes_.size() ? TextEnd{TextEnd::Reason::Nul, end} : TextEnd{atEnd, textSize};
         return;
     }
-    std::size_t end = bytes_.size();
-    if (const void* nul = std::memchr(bytes_.data(), '\0', bytes_.size())) {
-        end = static_cast<std::size_t>(static_cast<const char*>(nul) - bytes_.data());
-    }
+    const std::size_t end = byteTextSize_;
     textEnd_ = end < textSize ? TextEnd{TextEnd::Reason::Nul, end} : TextEnd{atEnd, textSize};
     buildIndex(asUnicode ? byteOrderMarkLength(bytes_, encoding_) : 0, end);
 }

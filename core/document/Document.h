@@ -80,6 +80,8 @@ private:
     std::size_t buildUtf16Index(std::size_t begin, bool bigEndian);
 
     std::string bytes_;
+    // Where the text ends when split by bytes: the first NUL, else the end of bytes_.
+    std::size_t byteTextSize_ = 0;
     std::vector<std::size_t> lineStarts_;
     TextEncoding encoding_ = TextEncoding::CodePage;
     bool asUnicode_ = false;
