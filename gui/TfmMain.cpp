@@ -549,42 +549,41 @@ void TfmMain::mnuOpenClick() {
 void TfmMain::openFile(const QString& path) {
     guarded([&] {
         const QString absolute = QFileInfo(path).absoluteFilePath();
-        if (std::optional<AnsiArt> art = readAnsiArtFile(toPath(absolute))) {
-            statusLabel_->setText(openedStatus(absolute, cutNote(art->screen)));
-            showAnsiArt(std::move(*art));
-            return;
-        }
-        Document document = readDocument(toPath(absolute));
-        statusLabel_->setText(absolute);
-        showDocument(std::move(document));
+        const QString leftOut = showFile(toPath(absolute));
+        statusLabel_->setText(openedStatus(absolute, leftOut));
     });
 }
 
 void TfmMain::commandLineLoad(const std::filesystem::path& path) {
+    // The status bar goes on asking for a file, unless something was left out.
+    if (const QString leftOut = showFile(path); !leftOut.isEmpty()) {
+        statusLabel_->setText(leftOut);
+    }
+}
+
+QString TfmMain::showFile(const std::filesystem::path& path) {
     if (std::optional<AnsiArt> art = readAnsiArtFile(path)) {
-        // The status bar goes on asking for a file, unless something was left out.
-        if (art->screen.wasCut()) {
-            statusLabel_->setText(cutNote(art->screen));
-        }
+        QString leftOut = cutNote(art->screen);
         showAnsiArt(std::move(*art));
-        return;
+        return leftOut;
     }
     showDocument(readDocument(path));
+    return {};
 }
 
 void TfmMain::showDocument(Document document) {
     const QString toolTip = document.sauce() ? sauceToolTip(*document.sauce()) : QString();
     Memo->setDocument(std::move(document));
-    showSauce(toolTip);
+    showShownTextDetails(toolTip);
 }
 
 void TfmMain::showAnsiArt(AnsiArt art) {
     const QString toolTip = art.sauce ? sauceToolTip(*art.sauce) : QString();
     Memo->setAnsiScreen(std::move(art.screen));
-    showSauce(toolTip);
+    showShownTextDetails(toolTip);
 }
 
-void TfmMain::showSauce(const QString& toolTip) {
+void TfmMain::showShownTextDetails(const QString& toolTip) {
     StatusBar->setToolTip(toolTip);
     statusLabel_->setToolTip(toolTip);
     // ANSI art is bytes of a code page, never Unicode.

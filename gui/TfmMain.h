@@ -186,13 +186,16 @@ private:
     QFileDialog* openDialog();
     void openFile(const QString& path);
     void commandLineLoad(const std::filesystem::path& path);
+    // Reads a file and shows it, as ANSI art when it is art, else as a document; returns what
+    // the status bar should say was left out of it (empty when nothing was).
+    QString showFile(const std::filesystem::path& path);
     // Shows a document just read: as Unicode when it is, with its SAUCE record in the status
     // bar's tooltip.
     void showDocument(Document document);
     // Shows ANSI art just read, the same way.
     void showAnsiArt(AnsiArt art);
     // The SAUCE record's tooltip, and the charset entries that apply to what is shown.
-    void showSauce(const QString& toolTip);
+    void showShownTextDetails(const QString& toolTip);
 
     std::filesystem::path settingsPath_;
     WindowPlacement placement_{*this};
