@@ -64,11 +64,7 @@ void AnsiCellPainter::paint(QPainter& painter, const ArtPainter& art, const QRec
 
     const CellGrid& grid = art.grid();
     drawInDevicePixels(painter, grid);
-    const TouchedCells touched = cellsTouching(grid, exposed);
-    const std::size_t rowBegin = touched.rowBegin;
-    const std::size_t rowEnd = touched.rowEnd;
-    const std::size_t colBegin = touched.columnBegin;
-    const std::size_t colEnd = touched.columnEnd;
+    const auto [rowBegin, rowEnd, colBegin, colEnd] = cellsTouching(grid, exposed);
     const long long cw = grid.cellWidth;
     const long long ch = grid.cellHeight;
     const std::size_t cellBegin = firstColumn + colBegin;

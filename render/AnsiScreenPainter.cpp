@@ -44,7 +44,6 @@ QImage renderAnsiImage(const ArtPainter& painter, const AnsiScreen& screen,
         return image;
     }
     renderAnsiInto(image, painter, screen, decoder);
-    image.setDevicePixelRatio(grid.devicePixelRatio);
     return image;
 }
 

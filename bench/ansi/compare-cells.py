@@ -7,91 +7,29 @@
         samples every cell of both pictures at its top left pixel, which the generated art's
         characters never cover, and prints how many cells were compared and how many differ
 
-Only the standard library: the PNG is inflated with zlib and unfiltered here. Palette and
-truecolour pictures of 8 bits or fewer a sample are read, not interlaced ones.
+The pictures are read through ImageMagick's convert (the project's tests use it too), as raw
+8-bit RGB.
 """
 
-import struct
+import subprocess
 import sys
-import zlib
 
 
 class Picture:
     def __init__(self, path):
-        with open(path, "rb") as f:
-            data = f.read()
-        if data[:8] != b"\x89PNG\r\n\x1a\n":
-            sys.exit("%s: not a PNG" % path)
-        at = 8
-        compressed = []
-        self.palette = None
-        while at < len(data):
-            (length,) = struct.unpack(">I", data[at : at + 4])
-            kind = data[at + 4 : at + 8]
-            body = data[at + 8 : at + 8 + length]
-            at += 12 + length
-            if kind == b"IHDR":
-                (self.width, self.height, self.depth, self.kind, _, _, interlace) = struct.unpack(
-                    ">IIBBBBB", body
-                )
-                if interlace:
-                    sys.exit("%s: interlaced PNGs are not read" % path)
-            elif kind == b"PLTE":
-                self.palette = [tuple(body[i : i + 3]) for i in range(0, len(body), 3)]
-            elif kind == b"IDAT":
-                compressed.append(body)
-            elif kind == b"IEND":
-                break
-        channels = {0: 1, 2: 3, 3: 1, 4: 2, 6: 4}[self.kind]
-        if self.depth > 8:
-            sys.exit("%s: %d-bit samples are not read" % (path, self.depth))
-        self.channels = channels
-        self.row_bytes = (self.width * channels * self.depth + 7) // 8
-        self.rows = self._unfilter(zlib.decompress(b"".join(compressed)), max(1, channels * self.depth // 8))
-
-    def _unfilter(self, raw, step):
-        rows = []
-        previous = bytearray(self.row_bytes)
-        at = 0
-        for _ in range(self.height):
-            kind = raw[at]
-            row = bytearray(raw[at + 1 : at + 1 + self.row_bytes])
-            at += 1 + self.row_bytes
-            for i in range(len(row)):
-                left = row[i - step] if i >= step else 0
-                up = previous[i]
-                corner = previous[i - step] if i >= step else 0
-                if kind == 1:
-                    row[i] = (row[i] + left) & 0xFF
-                elif kind == 2:
-                    row[i] = (row[i] + up) & 0xFF
-                elif kind == 3:
-                    row[i] = (row[i] + (left + up) // 2) & 0xFF
-                elif kind == 4:
-                    p = left + up - corner
-                    pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
-                    nearest = left if pa <= pb and pa <= pc else (up if pb <= pc else corner)
-                    row[i] = (row[i] + nearest) & 0xFF
-            rows.append(row)
-            previous = row
-        return rows
+        size = subprocess.run(
+            ["identify", "-format", "%w %h", path], check=True, capture_output=True, text=True
+        )
+        self.width, self.height = (int(n) for n in size.stdout.split())
+        self.pixels = subprocess.run(
+            ["convert", path, "-depth", "8", "rgb:-"], check=True, capture_output=True
+        ).stdout
+        if len(self.pixels) != 3 * self.width * self.height:
+            sys.exit("%s: cannot read its pixels" % path)
 
     def rgb(self, x, y):
-        row = self.rows[y]
-        if self.depth < 8:
-            per_byte = 8 // self.depth
-            byte = row[x // per_byte]
-            shift = 8 - self.depth * (x % per_byte + 1)
-            value = (byte >> shift) & ((1 << self.depth) - 1)
-            samples = [value]
-        else:
-            samples = list(row[x * self.channels : (x + 1) * self.channels])
-        if self.kind == 3:
-            return self.palette[samples[0]]
-        if self.kind in (0, 4):
-            grey = samples[0] * 255 // ((1 << self.depth) - 1)
-            return (grey, grey, grey)
-        return tuple(samples[:3])
+        at = 3 * (y * self.width + x)
+        return tuple(self.pixels[at : at + 3])
 
 
 def main():
