@@ -1,9 +1,11 @@
 // Any bytes as the settings file: reading keys must not fail, parseProfileInteger must take or
 // refuse any text, and writing one key must change only that key's value (or add its line),
 // keeping every other byte of the file as it was. Writing several keys at once must leave the
-// same file as writing them one after another.
+// same file as writing them one after another. A file in UTF-16 stays in UTF-16 of its byte order,
+// and the one change is looked for in its text.
 #include "FuzzCheck.h"
 #include "core/settings/ProfileFile.h"
+#include "core/settings/ProfileText.h"
 #include "support/TempFolder.h"
 
 #include <array>
@@ -72,7 +74,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(readFile(path) == original);
         return 0;
     }
-    const std::string written = readFile(path);
+    const std::string writtenBytes = readFile(path);
+    const vellumo::ProfileText originalText = vellumo::decodeProfileText(original);
+    const vellumo::ProfileText writtenText = vellumo::decodeProfileText(writtenBytes);
+    FUZZ_CHECK(writtenText.encoding == originalText.encoding);
+    FUZZ_CHECK(writtenText.convertsBack);
 
     // The value reads back, and every other key reads as before.
     FUZZ_CHECK(file.readInteger(kKeys[chosen].section, kKeys[chosen].key, 0) == value);
@@ -84,18 +90,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // One splice: what the write took out of the file lies within one line (an old value; a
     // lone CR does not end a line of a settings file), everything before and after it is kept.
+    const std::string& oldText = originalText.text;
+    const std::string& newText = writtenText.text;
     std::size_t prefix = 0;
-    while (prefix < original.size() && prefix < written.size() &&
-           original[prefix] == written[prefix]) {
+    while (prefix < oldText.size() && prefix < newText.size() &&
+           oldText[prefix] == newText[prefix]) {
         ++prefix;
     }
     std::size_t suffix = 0;
-    while (suffix < original.size() - prefix && suffix < written.size() - prefix &&
-           original[original.size() - 1 - suffix] == written[written.size() - 1 - suffix]) {
+    while (suffix < oldText.size() - prefix && suffix < newText.size() - prefix &&
+           oldText[oldText.size() - 1 - suffix] == newText[newText.size() - 1 - suffix]) {
         ++suffix;
     }
     const std::string_view removed =
-        std::string_view(original).substr(prefix, original.size() - prefix - suffix);
+        std::string_view(oldText).substr(prefix, oldText.size() - prefix - suffix);
     FUZZ_CHECK(removed.find('\n') == std::string_view::npos);
     // A key that was missing is only added.
     FUZZ_CHECK(before[chosen].has_value() || removed.empty());

@@ -58,6 +58,12 @@ seed profile_fuzzer/viewer '[Position]\nTop=10\nLeft=20\n[Size]\nHeight=410\nWid
 seed profile_fuzzer/crlf-comments '; kept\r\n[charset]\r\n  index = 0x000000CC \r\n\r\n[Other]\r\nKey="quoted"\r\n'
 seed profile_fuzzer/no-final-break '[Font]\nColor=$FF'
 seed profile_fuzzer/odd-lines '\357\273\277=x\n[Size\nWidth\n[]\n=1\n[Charset]\nIndex=-0x80000000\nIndex=5'
+# The same in UTF-16, each byte order with its mark, and with a lone surrogate and an odd end.
+le() { local i; for ((i = 0; i < ${#1}; i++)); do printf '%s\000' "${1:i:1}"; done; } # ASCII
+be() { local i; for ((i = 0; i < ${#1}; i++)); do printf '\000%s' "${1:i:1}"; done; }
+{ printf '\377\376'; le '; caf'; printf '\351\000'; le $'\r\n[Font]\r\nSize=8\r\n[Charset]\r\nIndex=0xCC\r\n'; } >profile_fuzzer/utf16le
+{ printf '\376\377'; be $'[Size]\nWidth=570\n['; printf '\045\124'; be $']\nx='; printf '\330\075\336\000'; be $'\n'; } >profile_fuzzer/utf16be
+{ printf '\377\376'; le $'[Font]\nSize=8\n;'; printf '\075\330'; le $'\nx'; printf 'y'; } >profile_fuzzer/utf16le-ill-formed
 # A lone CR belongs to its line; the last byte (a blank) picks "Charset"/"Index" for the write.
 seed profile_fuzzer/lone-cr-in-value '[Charset]\nIndex=1\r2\r\n[Size]\nWidth=3\n '
 : >profile_fuzzer/empty

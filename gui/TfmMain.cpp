@@ -5,6 +5,7 @@
 #include "core/document/DocumentReader.h"
 #include "core/settings/ProfileFile.h"
 #include "core/settings/Settings.h"
+#include "core/window/ErrorText.h"
 #include "core/window/Mnemonics.h"
 #include "gui/CustomColors.h"
 #include "gui/ErrorReport.h"
@@ -402,11 +403,20 @@ std::optional<std::string> TfmMain::saveSettingsNow() {
 }
 
 bool TfmMain::FormCloseQuery() {
-    if (const auto error = saveSettingsNow()) {
-        reportError(this, *error);
-        return false;
+    const auto error = saveSettingsNow();
+    if (!error) {
+        return true;
     }
-    return true;
+    if (closeRefused_) {
+        // The user has been told once: a window that cannot be closed is worse than settings
+        // that are not kept. The write was tried again, in case the cause has gone meanwhile.
+        tellOnStandardError(*error);
+        return true;
+    }
+    closeRefused_ = true;
+    reportError(this, withClosingFullStop(*error) +
+                          "\nClosing the window again quits without saving the settings.");
+    return false;
 }
 
 void TfmMain::closeEvent(QCloseEvent* event) {

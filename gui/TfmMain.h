@@ -52,7 +52,9 @@ public:
     const std::filesystem::path& settingsPath() const { return settingsPath_; }
     QString statusText() const;
 
-    // The save sequence: writes all eight settings. Reports a failure and returns false.
+    // The save sequence: writes all eight settings. The first failure is reported (saying that
+    // closing again quits without saving) and returns false; after that, a failure is only told
+    // on standard error and returns true, so the window can always be closed.
     bool FormCloseQuery();
 
     // A key pressed in the window, seen before the focused control, which still gets it: Esc
@@ -219,6 +221,9 @@ private:
     // The menu entries and the files of their pictures, until the pictures are added.
     std::vector<std::pair<QAction*, const char*>> menuPictures_;
     bool picturesAdded_ = false;
+
+    // Once a close has been refused for a failed save: the next one closes whatever happens.
+    bool closeRefused_ = false;
 
     // While the application is told to quit (the session is ending): a close is not refused.
     bool quitting_ = false;

@@ -3,7 +3,8 @@
 # includes headers only from the folders below it in
 #   core (C++ and ICU) -> png (zlib) -> render (QtGui) -> gui (Qt Widgets) -> the programs,
 # with no Qt header anywhere in core/ or png/. Inside core/, the subsystems include each other
-# only as the table below allows, so the include graph has no cycle.
+# only as the table below allows, so the include graph has no cycle. No folder compiles another
+# folder's sources.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -58,5 +59,14 @@ while IFS= read -r file; do
         status=1
     fi
 done < <(git ls-files '*.cpp' '*.h')
+
+# A target links what another folder makes rather than compiling that folder's sources itself,
+# so that each source belongs to one target.
+while IFS= read -r list; do
+    if grep -nE '(\$\{(PROJECT|CMAKE)_SOURCE_DIR\}/|\.\./)[^ )]*\.(cpp|c|cc)\b' "$list" >&2; then
+        echo "$list compiles sources of another folder: link its target instead" >&2
+        status=1
+    fi
+done < <(git ls-files 'CMakeLists.txt' '*/CMakeLists.txt')
 [ "$status" -eq 0 ] && echo "layout: every folder includes only from the folders below it"
 exit "$status"

@@ -3,6 +3,7 @@
 #include "core/files/AtomicReplacement.h"
 #include "core/files/FileDescriptor.h"
 #include "core/files/FileFolders.h"
+#include "core/files/InPlaceRewrite.h"
 #include "core/files/ResolvedFile.h"
 #include "core/files/WholeFile.h"
 
@@ -13,6 +14,7 @@
 #include <stdexcept>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace vellumo {
 
@@ -105,13 +107,35 @@ std::string rewriteFileLocked(const fs::path& path,
             // Replacing a file that could not be read would drop everything it holds.
             return content.failure;
         }
+        // Only a file that the user may write is changed: a replacement would otherwise take
+        // the place of a file that is read-only, or another's, whenever the folder lets it.
+        FileDescriptor writable(
+            ::open(target.name.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+        if (writable.get() < 0) {
+            return std::strerror(errno);
+        }
+        struct stat opened {};
+        if (::fstat(writable.get(), &opened) != 0 || !isSameFile(opened, target.info)) {
+            continue;
+        }
         std::string failure;
-        const std::string bytes = editedBytes(edit, std::move(content.bytes), failure);
+        const std::string bytes = editedBytes(edit, content.bytes, failure);
         if (!failure.empty()) {
             return failure;
         }
+        // A replacement belongs to whoever makes it: a file of another owner that this user may
+        // write stays that owner's, rewritten in place, as does a file in a folder that the user
+        // may not write.
+        const bool replacementKeepsOwner = ::geteuid() == 0 || target.info.st_uid == ::geteuid();
         AtomicReplacement replacement;
-        int error = replacement.begin(target.name);
+        int error = replacementKeepsOwner ? replacement.begin(target.name) : EPERM;
+        if (error == EACCES || error == EPERM) {
+            error = rewriteInPlace(writable.get(), content.bytes, bytes);
+            if (error == 0 && writable.reset() != 0) {
+                error = errno;
+            }
+            return error == 0 ? std::string() : std::strerror(error);
+        }
         if (error == 0) {
             error = replacement.write(bytes);
         }

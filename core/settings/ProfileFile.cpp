@@ -2,6 +2,7 @@
 
 #include "core/files/LockedRewrite.h"
 #include "core/files/WholeFile.h"
+#include "core/settings/ProfileText.h"
 
 #include <string>
 
@@ -180,15 +181,16 @@ ProfileFile::ProfileFile(std::filesystem::path path) : path_(std::move(path)) {}
 
 std::optional<std::string> ProfileFile::readString(std::string_view section,
                                                    std::string_view key) const {
-    const WholeFile content = readWholeFile(path_, kAnySize);
-    if (content.state != WholeFile::State::Read) {
+    WholeFile whole = readWholeFile(path_, kAnySize);
+    if (whole.state != WholeFile::State::Read) {
         return std::nullopt;
     }
-    const Lookup lookup = find(content.bytes, section, key);
+    const ProfileText content = decodeProfileText(std::move(whole.bytes));
+    const Lookup lookup = find(content.text, section, key);
     if (!lookup.keyFound) {
         return std::nullopt;
     }
-    std::string_view value(content.bytes.data() + lookup.valueBegin,
+    std::string_view value(content.text.data() + lookup.valueBegin,
                            lookup.valueEnd - lookup.valueBegin);
     // A value in matching quotes reads without them, as Windows does.
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
@@ -223,11 +225,22 @@ void ProfileFile::writeStrings(std::span<const ProfileValue> values) {
             throw failure(reason);
         }
     }
-    const std::string reason = rewriteFileLocked(path_, [values](std::string bytes) {
-        for (const ProfileValue& entry : values) {
-            bytes = withValue(std::move(bytes), entry.section, entry.key, entry.value);
+    // Raised from within the rewrite, which then changes nothing.
+    const std::string reason = rewriteFileLocked(path_, [&failure, values](std::string bytes) {
+        ProfileText content = decodeProfileText(std::move(bytes));
+        if (!content.convertsBack) {
+            throw failure("It is not well-formed UTF-16");
         }
-        return bytes;
+        for (const ProfileValue& entry : values) {
+            content.text =
+                withValue(std::move(content.text), entry.section, entry.key, entry.value);
+        }
+        std::optional<std::string> encoded =
+            encodeProfileText(std::move(content.text), content.encoding);
+        if (!encoded) {
+            throw failure("A name or value is not UTF-8, which a UTF-16 file needs");
+        }
+        return std::move(*encoded);
     });
     if (!reason.empty()) {
         throw failure(reason);

@@ -29,9 +29,15 @@ struct ProfileValue {
 
 // The object only holds the path: every read goes to the file, and every write rewrites it
 // atomically (a temporary file in the same folder, then a rename), keeping every other byte as
-// it was - other sections and keys, comments, blank lines and the file's own line ends. A failed
-// write leaves the old file untouched. A file that exists but cannot be read is never replaced.
-// The file may be of any size that memory holds.
+// it was - other sections and keys, comments, blank lines and the file's own line ends. A file
+// that the user may write in a folder that takes no new file is rewritten in place instead; a
+// file that the user may not write is never replaced. A failed write leaves the old file
+// readable and as it was. A file that exists but cannot be read is never replaced. The file may
+// be of any size that memory holds.
+//
+// A file that begins with a UTF-16 byte-order mark (either byte order) is read and written in
+// UTF-16 of that order, as the Windows profile functions do; names and values are UTF-8 here.
+// Any other file is taken as bytes, a UTF-8 byte-order mark kept where it stands.
 //
 // Writers take turns: each write holds an advisory lock on the file from reading it to renaming
 // the new version over it, so two programs writing at once both get their keys in, one after

@@ -1,5 +1,7 @@
-// Closing the main window when the settings cannot be written: an ordinary close is abandoned
-// and the error shown (the next close tries again); the end of the session is never held up.
+// Closing the main window when the settings cannot be written: the first close is abandoned and
+// the error shown, saying that closing again quits without saving; the next close tries again
+// and closes the window whatever comes of it, so that no settings file can trap the window. The
+// end of the session is never held up.
 #include "WindowTestSupport.h"
 #include "core/settings/ProfileFile.h"
 #include "gui/TfmMain.h"
@@ -97,14 +99,14 @@ class ClosingTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void failedSaveKeepsTheWindowOpen_data();
-    void failedSaveKeepsTheWindowOpen();
+    void failedSaveIsReportedOnceThenTheWindowCloses_data();
+    void failedSaveIsReportedOnceThenTheWindowCloses();
     void settingsSwitchedOffThroughDevNull();
     void endOfSessionClosesTheWindow_data();
     void endOfSessionClosesTheWindow();
 };
 
-void ClosingTest::failedSaveKeepsTheWindowOpen_data() {
+void ClosingTest::failedSaveIsReportedOnceThenTheWindowCloses_data() {
     QTest::addColumn<Unwritable>("unwritable");
     QTest::addColumn<CloseRequest>("request");
 
@@ -121,7 +123,7 @@ void ClosingTest::failedSaveKeepsTheWindowOpen_data() {
     }
 }
 
-void ClosingTest::failedSaveKeepsTheWindowOpen() {
+void ClosingTest::failedSaveIsReportedOnceThenTheWindowCloses() {
     QFETCH(Unwritable, unwritable);
     QFETCH(CloseRequest, request);
 
@@ -133,14 +135,19 @@ void ClosingTest::failedSaveKeepsTheWindowOpen() {
 
     QStringList texts;
     ModalWatcher watcher(QStringLiteral("errorReport"), acceptReport(&texts));
-    for (int attempt = 1; attempt <= 2; ++attempt) {
-        requestClose(window, request);
-        QVERIFY(window.isVisible());
-        QCOMPARE(watcher.count(), attempt);
-        QVERIFY2(texts.last().contains(QStringLiteral("vellumo.ini")), qPrintable(texts.last()));
-        window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
-    }
+    requestClose(window, request);
+    QVERIFY(window.isVisible());
+    QCOMPARE(watcher.count(), 1);
+    QVERIFY2(texts.last().contains(QStringLiteral("vellumo.ini")), qPrintable(texts.last()));
+    QVERIFY2(texts.last().contains(
+                 QStringLiteral("Closing the window again quits without saving the settings.")),
+             qPrintable(texts.last()));
+
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    requestClose(window, request);
+    QVERIFY(!window.isVisible());
+    QCOMPARE(watcher.count(), 1);
 }
 
 // A link to /dev/null is a common way to keep a program from storing settings.

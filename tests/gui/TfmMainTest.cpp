@@ -101,7 +101,7 @@ private slots:
     void firstArgumentIsLoadedWithoutTouchingTheStatusBar();
     void unopenableFirstArgumentIsReportedOnceBeforeTheWindowShows();
     void closeWritesAllEightKeys();
-    void failedWriteKeepsTheWindowOpenAndTheNextCloseTriesAgain();
+    void failedWriteKeepsTheWindowOpenOnceAndTheNextCloseTriesAgain();
     void chosenCharsetComesBackAtTheNextStart();
     void openCommand_data();
     void openCommand();
@@ -270,7 +270,7 @@ void TfmMainTest::closeWritesAllEightKeys() {
     QVERIFY(folder.read(QStringLiteral("vellumo.ini")).startsWith("; kept\n"));
 }
 
-void TfmMainTest::failedWriteKeepsTheWindowOpenAndTheNextCloseTriesAgain() {
+void TfmMainTest::failedWriteKeepsTheWindowOpenOnceAndTheNextCloseTriesAgain() {
     QtTempFolder folder;
     // A settings file whose folder is a plain file cannot be written, whoever runs the test.
     folder.write(QStringLiteral("blocked"), "");
@@ -286,14 +286,11 @@ void TfmMainTest::failedWriteKeepsTheWindowOpenAndTheNextCloseTriesAgain() {
     QCOMPARE(watcher.count(), 1);
     QVERIFY2(texts.first().contains(QStringLiteral("vellumo.ini")), qPrintable(texts.first()));
 
-    QVERIFY(!window.close());
-    QCOMPARE(watcher.count(), 2);
-    QVERIFY(window.isVisible());
-
+    // The cause gone, the next close writes the settings.
     QVERIFY(QFile::remove(folder.path(QStringLiteral("blocked"))));
     QVERIFY(QDir(folder.path(QString())).mkdir(QStringLiteral("blocked")));
     QVERIFY(window.close());
-    QCOMPARE(watcher.count(), 2);
+    QCOMPARE(watcher.count(), 1);
     QVERIFY(std::filesystem::exists(settings));
 }
 

@@ -2,6 +2,7 @@
 
 #include "support/CaseName.h"
 #include "support/FileSizeLimit.h"
+#include "support/OtherUser.h"
 #include "support/PrivateMount.h"
 #include "support/TempFolder.h"
 
@@ -625,17 +626,117 @@ TEST(ProfileFileWriteFailure, FailingHalfwayKeepsTheOldFile) {
     EXPECT_EQ(folder.listing(), "vellumo.ini ");
 }
 
-TEST(ProfileFileWriteFailure, ReadOnlyFolder) {
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "root writes into read-only folders";
+// --- Files and folders of other owners -----------------------------------------------------
+//
+// Written as the user "nobody", in a folder and a file that each belong to nobody or to root:
+// a file the user may write is written even where no new version can be made beside it (in
+// place, keeping its owner), and a file the user may not write is never replaced, whatever the
+// folder allows.
+
+constexpr uid_t kRoot = 0;
+constexpr uid_t kNobody = test::OtherUser::kNobody;
+
+struct OwnershipCase {
+    const char* name;
+    uid_t folderOwner;
+    mode_t folderMode;
+    uid_t fileOwner;
+    mode_t fileMode;
+    // Empty when the write goes through.
+    std::string error;
+    // Whether the file must still be the same file (rewritten in place, or not at all).
+    bool sameFile;
+};
+
+void PrintTo(const OwnershipCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ProfileWriteAsOrdinaryUser : public testing::TestWithParam<OwnershipCase> {};
+
+TEST_P(ProfileWriteAsOrdinaryUser, WritesWhatTheUserMayWriteAndNothingElse) {
+    const OwnershipCase& c = GetParam();
+    TempFolder base;
+    ASSERT_EQ(::chmod(base.path().c_str(), 0755), 0);
+    const auto folder = base / "settings";
+    const std::string before = "; mine\n[Font]\nSize=8\n";
+    const auto path = base.write("settings/vellumo.ini", before);
+    ASSERT_EQ(::chown(path.c_str(), c.fileOwner, c.fileOwner), 0);
+    ASSERT_EQ(::chmod(path.c_str(), c.fileMode), 0);
+    ASSERT_EQ(::chown(folder.c_str(), c.folderOwner, c.folderOwner), 0);
+    ASSERT_EQ(::chmod(folder.c_str(), c.folderMode), 0);
+    struct stat old {};
+    ASSERT_EQ(::stat(path.c_str(), &old), 0);
+
+    std::string whyNot;
+    const auto answer = test::OtherUser::run(
+        [&]() -> std::string {
+            ProfileFile file(path);
+            return writeError(file, "Font", "Size", "12");
+        },
+        whyNot);
+    if (!answer) {
+        GTEST_SKIP() << whyNot;
     }
-    TempFolder folder;
-    ProfileFile file(folder.write("vellumo.ini", "[Font]\nSize=8\n"));
-    ASSERT_EQ(::chmod(folder.path().c_str(), 0500), 0);
-    EXPECT_EQ(writeError(file, "Font", "Size", "12"),
-              failedWriteText(file.path(), std::strerror(EACCES)));
-    ::chmod(folder.path().c_str(), 0700);
-    EXPECT_EQ(readFile(file.path()), "[Font]\nSize=8\n");
+
+    struct stat now {};
+    ASSERT_EQ(::stat(path.c_str(), &now), 0);
+    if (c.error.empty()) {
+        EXPECT_EQ(*answer, "no error");
+        EXPECT_EQ(readFile(path), "; mine\n[Font]\nSize=12\n");
+    } else {
+        EXPECT_EQ(*answer, failedWriteText(path, c.error));
+        EXPECT_EQ(readFile(path), before);
+    }
+    EXPECT_EQ(now.st_uid, c.fileOwner);
+    EXPECT_EQ(now.st_mode & 07777, c.fileMode);
+    if (c.sameFile) {
+        EXPECT_EQ(now.st_ino, old.st_ino);
+    }
+    ::chmod(folder.c_str(), 0755);
+    EXPECT_EQ(base.listing(), "settings ");
+    // No temporary file left beside it.
+    EXPECT_EQ(test::snapshot(folder).size(), 1u);
+}
+
+const std::string kDenied = std::strerror(EACCES);
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProfileWriteAsOrdinaryUser,
+    testing::Values(
+        OwnershipCase{"OwnFileInRootsFolder", kRoot, 0755, kNobody, 0666, "", true},
+        OwnershipCase{"OwnFileInOwnReadOnlyFolder", kNobody, 0555, kNobody, 0644, "", true},
+        OwnershipCase{"RootsSharedFileInRootsFolder", kRoot, 0755, kRoot, 0666, "", true},
+        OwnershipCase{"RootsSharedFileInOwnFolder", kNobody, 0755, kRoot, 0666, "", true},
+        OwnershipCase{"RootsSharedFileInStickyFolder", kRoot, 01777, kRoot, 0666, "", true},
+        OwnershipCase{"OwnFileInOwnFolder", kNobody, 0755, kNobody, 0644, "", false},
+        OwnershipCase{"OwnReadOnlyFile", kNobody, 0755, kNobody, 0444, kDenied, true},
+        OwnershipCase{"RootsFileInOwnFolder", kNobody, 0755, kRoot, 0644, kDenied, true},
+        OwnershipCase{"RootsFileInSharedFolder", kRoot, 0777, kRoot, 0644, kDenied, true},
+        OwnershipCase{"RootsFileInRootsFolder", kRoot, 0755, kRoot, 0644, kDenied, true}),
+    [](const testing::TestParamInfo<OwnershipCase>& test) { return std::string(test.param.name); });
+
+// A write in place that fails halfway leaves the old contents, as a replacement does.
+TEST(ProfileFileWriteFailure, FailingInPlaceKeepsTheOldFile) {
+    TempFolder base;
+    ASSERT_EQ(::chmod(base.path().c_str(), 0755), 0);
+    const std::string before = "; mine\n[Font]\nSize=8\n" + std::string(100, ';') + "\n";
+    const auto path = base.write("vellumo.ini", before);
+    ASSERT_EQ(::chown(path.c_str(), kNobody, kNobody), 0);
+    std::string whyNot;
+    const auto answer = test::OtherUser::run(
+        [&]() -> std::string {
+            ProfileFile file(path);
+            test::FileSizeLimit limit(before.size());
+            return writeError(file, "Font", "Size", "12");
+        },
+        whyNot);
+    if (!answer) {
+        GTEST_SKIP() << whyNot;
+    }
+    EXPECT_EQ(*answer, failedWriteText(path, std::strerror(EFBIG)));
+    EXPECT_EQ(readFile(path), before);
+    EXPECT_EQ(base.listing(), "vellumo.ini ");
 }
 
 TEST(ProfileFileWriteFailure, EntriesThatWouldNotReadBackAreRefused) {
