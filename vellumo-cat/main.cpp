@@ -4,6 +4,7 @@
 #include "core/document/DocumentReader.h"
 #include "core/options/CatOptions.h"
 #include "core/options/CommandLine.h"
+#include "core/terminal/VisibleControls.h"
 #include "vellumo-cat/AnsiLines.h"
 #include "vellumo-cat/BufferedOutput.h"
 #include "vellumo-cat/FileInfo.h"
@@ -48,7 +49,11 @@ bool printFile(const std::string& file, vellumo::TextReading reading,
         file, reading, [&](bool isUnicode) { decoder = isUnicode ? &unicode : &charset; },
         [&](std::string_view part, bool lineEnds) {
             std::string& buffer = output.buffer();
+            const std::size_t start = buffer.size();
             decoder->appendUtf8Part(part, !lineEnds, buffer);
+            // The file's control characters are shown, never obeyed by the terminal; a tab
+            // stays, as the terminal's tab stops are the ones the text is laid out on.
+            vellumo::showControlsVisibly(buffer, start, vellumo::TabUse::Layout);
             if (lineEnds) {
                 buffer.push_back('\n');
             }

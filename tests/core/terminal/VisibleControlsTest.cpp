@@ -54,8 +54,15 @@ INSTANTIATE_TEST_SUITE_P(
         // U+00A0-U+00BF share the C1 controls' lead byte and stay.
         ControlCase{"Latin1SignsStay", "\u00A0\u00A7\u00B0\u00BF\u00C9", TabUse::Shown,
                     "\u00A0\u00A7\u00B0\u00BF\u00C9"},
-        ControlCase{"SeparatorsAndBidiStay", "a\u2028b\u2029c\u202Ed\u200Fe", TabUse::Shown,
-                    "a\u2028b\u2029c\u202Ed\u200Fe"},
+        ControlCase{"LineAndParagraphSeparators", "a\u2028b\u2029", TabUse::Layout, "a␤b¶"},
+        // The punctuation around them, DOS art's bullet and double exclamation among it, and
+        // the marks that turn text right to left stay.
+        ControlCase{"PunctuationAndBidiStay", "\u2022\u203C\u2027\u202A\u202E\u200F\u2066",
+                    TabUse::Shown, "\u2022\u203C\u2027\u202A\u202E\u200F\u2066"},
+        // One across the first sixteen-byte step's end, one in the bytes after the last step.
+        ControlCase{"SeparatorsAcrossSteps",
+                    std::string(15, 'a') + "\u2028" + std::string(14, 'b') + "\u2029",
+                    TabUse::Shown, std::string(15, 'a') + "␤" + std::string(14, 'b') + "¶"},
         // Controls on both sides of the sixteen-byte steps the search takes.
         ControlCase{"ControlsAcrossSteps",
                     std::string(15, 'a') + "\x1B" + "\x1B" + std::string(14, 'b') + "\x07\u009B" +
@@ -73,8 +80,8 @@ TEST(VisibleControlsFrom, LeavesWhatComesBeforeAlone) {
     EXPECT_EQ(shown("\x07", TabUse::Shown, 1), "\x07");
 }
 
-// Every code point: the controls become their one visible character, everything else stays,
-// and nothing below U+0020, DEL or U+0080-U+009F is left.
+// Every code point: the controls and separators become their one visible character, everything
+// else stays, and nothing below U+0020, DEL, U+0080-U+009F, U+2028 or U+2029 is left.
 TEST(VisibleControlsEveryCodePoint, ShowsControlsAndKeepsTheRest) {
     std::string text;
     std::string expected;
@@ -89,6 +96,10 @@ TEST(VisibleControlsEveryCodePoint, ShowsControlsAndKeepsTheRest) {
             expected += "␡";
         } else if (c >= 0x80 && c <= 0x9F) {
             expected += "\uFFFD";
+        } else if (c == 0x2028) {
+            expected += "␤";
+        } else if (c == 0x2029) {
+            expected += "¶";
         } else {
             expected += utf8Of(c);
         }
@@ -100,6 +111,8 @@ TEST(VisibleControlsEveryCodePoint, ShowsControlsAndKeepsTheRest) {
         ASSERT_TRUE(byte >= 0x20 && byte != 0x7F) << "byte " << i;
         ASSERT_FALSE(byte == 0xC2 && static_cast<unsigned char>(result[i + 1]) < 0xA0)
             << "byte " << i;
+        ASSERT_NE(result.compare(i, 3, "\u2028"), 0) << "byte " << i;
+        ASSERT_NE(result.compare(i, 3, "\u2029"), 0) << "byte " << i;
     }
 }
 
