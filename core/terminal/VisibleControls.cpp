@@ -38,20 +38,36 @@ std::size_t findCandidate(std::string_view text, std::size_t at) noexcept {
     const __m128i c1Lead = _mm_set1_epi8(static_cast<char>(kC1Lead));
     const __m128i punctuationLead = _mm_set1_epi8(static_cast<char>(kPunctuationLead));
     const __m128i punctuationSecond = _mm_set1_epi8(static_cast<char>(kPunctuationSecond));
-    // Each step also reads the byte after its sixteen.
-    for (; end - p > 16; p += 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const __m128i nextBytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
+    // The sixteen bytes at q, each with the byte after it.
+    const auto hitsAt = [&](const char* q) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+        const __m128i nextBytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 1));
         const __m128i c0 = _mm_cmpeq_epi8(_mm_min_epu8(bytes, highestC0), bytes);
         const __m128i punctuation = _mm_and_si128(_mm_cmpeq_epi8(bytes, punctuationLead),
                                                   _mm_cmpeq_epi8(nextBytes, punctuationSecond));
         const __m128i hits =
             _mm_or_si128(_mm_or_si128(c0, punctuation),
                          _mm_or_si128(_mm_cmpeq_epi8(bytes, del), _mm_cmpeq_epi8(bytes, c1Lead)));
-        if (const int mask = _mm_movemask_epi8(hits)) {
-            return static_cast<std::size_t>(p - begin) +
-                   static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(mask)));
+        return static_cast<unsigned>(_mm_movemask_epi8(hits));
+    };
+    const auto found = [&](const char* q, unsigned mask) {
+        return static_cast<std::size_t>(q - begin) +
+               static_cast<std::size_t>(std::countr_zero(mask));
+    };
+    if (end - p > 16) {
+        for (; end - p > 16; p += 16) {
+            if (const unsigned mask = hitsAt(p)) {
+                return found(p, mask);
+            }
         }
+        // The bytes left, in one step that goes back over some already seen (none of them a
+        // hit): lines are short, and a byte at a time would cost more than the steps before.
+        const char* const last = end - 17;
+        if (const unsigned mask = hitsAt(last)) {
+            return found(last, mask);
+        }
+        // Only the last byte is left, which starts no punctuation mark.
+        p = end - 1;
     }
 #endif
     for (; p != end; ++p) {
