@@ -74,6 +74,27 @@ INSTANTIATE_TEST_SUITE_P(
                     std::string(40, '\t') + "␛"}),
     [](const testing::TestParamInfo<ControlCase>& test) { return test.param.name; });
 
+// Each character that is shown, and each that shares its first bytes and stays, at every place
+// of the steps the search takes and at every distance from the text's end.
+TEST(VisibleControlsPlaces, FindsEachCharacterWhereverItIs) {
+    const std::pair<std::string, std::string> characters[] = {
+        {"\x1B", "␛"},        {"\t", "␉"},          {"\x7F", "␡"},        {"\u0085", "\uFFFD"},
+        {"\u009F", "\uFFFD"}, {"\u2028", "␤"},      {"\u2029", "¶"},      {"\u00A0", "\u00A0"},
+        {"\u00B0", "\u00B0"}, {"\u2027", "\u2027"}, {"\u202A", "\u202A"}, {"\u2550", "\u2550"},
+    };
+    for (std::size_t before = 0; before < 40; ++before) {
+        for (std::size_t after = 0; after < 20; after += 3) {
+            for (const auto& [character, expected] : characters) {
+                const std::string text =
+                    std::string(before, 'a') + character + std::string(after, 'b');
+                EXPECT_EQ(shown(text),
+                          std::string(before, 'a') + expected + std::string(after, 'b'))
+                    << before << " before, " << after << " after";
+            }
+        }
+    }
+}
+
 // What comes before `from` is the caller's own, escapes and all.
 TEST(VisibleControlsFrom, LeavesWhatComesBeforeAlone) {
     EXPECT_EQ(shown("\x1B[0;31m\x1B[2J", TabUse::Shown, 7), "\x1B[0;31m␛[2J");
