@@ -700,4 +700,19 @@ TEST_F(CatBinary, PrintsALongLineAtSmallMemory) {
     EXPECT_LT(outcome.peakResidentKb, static_cast<long>(kLineBytes / 2 / 1024));
 }
 
+// A picture is drawn in bands of the rows it has: one row of large cells takes the memory of
+// that row (a band 25600 x 619 pixels here), not of a band of 64 rows, which was 4 GB.
+TEST_F(CatBinary, DrawsShortArtAtLargeCellsInLittleMemory) {
+    folder_.write("a.ans", "\x1B[1;31mHello \x1B[44mworld\xDB\xDB\r\n");
+    const Outcome outcome =
+        runCat(folder_.path(), {"--png", "a.png", "--font-size", "100", "--scale", "4", "a.ans"},
+               Sink::File);
+    EXPECT_FALSE(outcome.signalled);
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.error, "");
+    EXPECT_EQ(readFile(folder_ / "a.png").substr(0, 8), "\x89PNG\r\n\x1A\n");
+    // Some 130 MB, more under the sanitizers.
+    EXPECT_LT(outcome.peakResidentKb, 1L << 20);
+}
+
 } // namespace
