@@ -606,19 +606,21 @@ TEST_P(CatTerminalSafety, NothingFromTheFileReachesTheTerminalAsAControl) {
     for (const auto& [name, content] : files) {
         folder_.write(name, content);
         const bool isArt = name.ends_with(".ans");
-        std::vector<std::string> arguments;
-        if (!GetParam().empty()) {
-            arguments = {"-c", GetParam()};
+        // ANSI art in color and without; text has no colors.
+        for (const bool color : isArt ? std::vector<bool>{true, false} : std::vector<bool>{false}) {
+            std::vector<std::string> arguments;
+            if (!GetParam().empty()) {
+                arguments = {"-c", GetParam()};
+            }
+            arguments.push_back(color ? "--color=always" : "--color=never");
+            arguments.push_back(name);
+            const Outcome outcome = runCat(folder_.path(), arguments, Sink::File);
+            EXPECT_EQ(outcome.status, 0) << name;
+            EXPECT_EQ(outcome.error, "") << name;
+            EXPECT_FALSE(outcome.output.empty()) << name;
+            EXPECT_EQ(unsafeForTerminal(outcome.output, !isArt, color), "")
+                << name << (color ? " in color" : "");
         }
-        if (isArt) {
-            arguments.push_back("--color=always");
-        }
-        arguments.push_back(name);
-        const Outcome outcome = runCat(folder_.path(), arguments, Sink::File);
-        EXPECT_EQ(outcome.status, 0) << name;
-        EXPECT_EQ(outcome.error, "") << name;
-        EXPECT_FALSE(outcome.output.empty()) << name;
-        EXPECT_EQ(unsafeForTerminal(outcome.output, !isArt, isArt), "") << name;
     }
 }
 
