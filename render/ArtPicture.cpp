@@ -13,6 +13,8 @@ namespace {
 // between drawing and indexing, large enough that drawing them costs little more than drawing
 // the picture in one go.
 constexpr long long kBandBytes = 256 << 10;
+// The tallest image QPainter draws on.
+constexpr int kMostBandHeight = 32767;
 
 // Hands the first `height` rows of the band's pixels to `encoder` as palette indexes; false when
 // the palette would need more than 256 colors.
@@ -158,29 +160,41 @@ PngRowEncoder::File drawPicture(const ArtPainter& painter, const Document& docum
         return scratch;
     };
     const std::size_t lineCount = std::min(layout.rows, document.lineCount());
-    const int rows = static_cast<int>(layout.rows);
-    const int columns = static_cast<int>(layout.columns);
-    const CellGrid& grid = painter.grid();
+    const int width = static_cast<int>(layout.columns) * painter.grid().cellWidth;
+    return drawCellRows(width, painter.grid().cellHeight, layout.rows,
+                        [&](QImage& band, std::size_t firstRow) {
+                            painter.renderInto(band, lines, lineCount, firstRow);
+                        });
+}
 
-    // Drawn a band of rows at a time, the same small buffer drawn into again and again: the
+PngRowEncoder::File drawCellRows(int width, int cellHeight, std::size_t rows,
+                                 const CellRowsPainter& draw) {
+    const auto height = static_cast<std::uint64_t>(rows) * static_cast<std::uint64_t>(cellHeight);
+    if (width <= 0 || cellHeight <= 0 || rows == 0 ||
+        height > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) {
+        return {};
+    }
+    // Drawn a band of rows at a time, the same small image drawn into again and again: the
     // whole picture is never in memory, only its compressed rows. Every cell is drawn within
-    // its own row, so the bands join into the same picture.
-    const long long rowBytes =
-        static_cast<long long>(columns) * grid.cellWidth * grid.cellHeight * 4;
-    const int bandRows = static_cast<int>(std::clamp<long long>(kBandBytes / rowBytes, 1, rows));
-    const int bands = (rows + bandRows - 1) / bandRows;
-    const int width = columns * grid.cellWidth;
-    return encodeBands(width, rows * grid.cellHeight, bands, [&](int band, QImage& pixels) {
+    // its own row, so the bands join into the same picture. A band has as many rows as fit the
+    // bytes of a band, but no more than the picture has, nor than QPainter draws on.
+    const long long rowBytes = static_cast<long long>(width) * cellHeight * 4;
+    const auto mostRows = static_cast<long long>(std::min<std::size_t>(
+        rows, static_cast<std::size_t>(std::max(1, kMostBandHeight / cellHeight))));
+    const auto bandRows =
+        static_cast<std::size_t>(std::clamp<long long>(kBandBytes / rowBytes, 1, mostRows));
+    const auto bands = static_cast<int>((rows + bandRows - 1) / bandRows);
+    return encodeBands(width, static_cast<int>(height), bands, [&](int band, QImage& pixels) {
         if (pixels.isNull()) {
-            pixels = QImage(width, bandRows * grid.cellHeight, QImage::Format_RGB32);
+            pixels = QImage(width, static_cast<int>(bandRows) * cellHeight, QImage::Format_RGB32);
             if (pixels.isNull()) {
                 return 0;
             }
         }
         // The last band may have fewer rows than the image holds: those below are left out.
-        const int top = band * bandRows;
-        painter.renderInto(pixels, lines, lineCount, static_cast<std::size_t>(top));
-        return std::min(bandRows, rows - top) * grid.cellHeight;
+        const std::size_t first = static_cast<std::size_t>(band) * bandRows;
+        draw(pixels, first);
+        return static_cast<int>(std::min(bandRows, rows - first)) * cellHeight;
     });
 }
 

@@ -9,16 +9,18 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <limits>
 
 namespace vellumo {
 
-// The largest picture made, in device pixels: each side at most 32767 (as far as many
-// programs that show pictures go). The pixels in all may be bounded too; by default only the
-// sides bound them, as a picture is drawn a band of rows at a time and never held whole.
+// The largest picture made, in device pixels: at most 32767 wide (as far as many programs that
+// show pictures go), and as tall as PNG allows, 2^31 - 1 rows, so that the tallest art is drawn
+// whole. The pixels in all may be bounded too; by default only the sides bound them, as a
+// picture is drawn a band of rows at a time and never held whole.
 struct PictureLimits {
     int maxWidth = 32767;
-    int maxHeight = 32767;
-    std::int64_t maxPixels = std::int64_t{32767} * 32767;
+    int maxHeight = std::numeric_limits<std::int32_t>::max();
+    std::int64_t maxPixels = std::int64_t{32767} * std::numeric_limits<std::int32_t>::max();
 };
 
 // The most rows and columns of cells a picture on this grid can have within the limits; none
@@ -52,6 +54,18 @@ PictureLayout fitPicture(const Document& document, const LineDecoder& decoder, c
 // the layout has no cells.
 PngRowEncoder::File drawPicture(const ArtPainter& painter, const Document& document,
                                 const LineDecoder& decoder, const PictureLayout& layout);
+
+// Paints the rows of cells from `firstRow` on into `band` (Format_RGB32, a band's rows tall),
+// its top row at the band's top; rows below the picture's last may be left as they are.
+using CellRowsPainter = std::function<void(QImage& band, std::size_t firstRow)>;
+
+// A picture of `rows` rows of cells `cellHeight` pixels tall, `width` pixels wide, as a PNG file
+// made as encodeBands() makes it: `draw` paints a band of rows at a time into one image of a
+// band's size, so that memory follows the rows the picture has, never more than a band of them,
+// and a picture may be taller than QPainter can draw on. Empty when there was not the memory,
+// there are no rows or the picture would be taller than 2^31 - 1 pixels.
+PngRowEncoder::File drawCellRows(int width, int cellHeight, std::size_t rows,
+                                 const CellRowsPainter& draw);
 
 // Draws the i-th band of rows of a picture, top to bottom, into `pixels` (Format_RGB32, kept from
 // one band to the next) and returns how many of its rows belong to the picture; 0 when it

@@ -19,6 +19,7 @@ declare -A allowed=(
     [core/window]=""
     [core/options]="core/charsets"
     [core/ansi]="core/charsets core/document"
+    [core/terminal]="core/charsets"
     [png]="core"
     [render]="core png"
     [gui]="core png render"

@@ -1,6 +1,9 @@
 #include "vellumo-cat/AnsiLines.h"
 
 #include "core/ansi/VgaPalette.h"
+#include "core/terminal/VisibleControls.h"
+
+#include <algorithm>
 
 namespace vellumo {
 
@@ -26,8 +29,28 @@ void appendColor(AnsiColor color, int base, std::string& out) {
     }
 }
 
+// A cell holding NUL shows a blank, as on the PC's screen, whatever the charset: a terminal
+// would drop the byte and pull the rest of the row one column to the left.
+bool isBlank(std::uint8_t byte) {
+    return byte == ' ' || byte == '\0';
+}
+
 bool showsNothing(std::uint8_t byte, const AnsiLook& look) {
-    return byte == ' ' && look.background == kDefaultAnsiBackground;
+    return isBlank(byte) && look.background == kDefaultAnsiBackground;
+}
+
+// Appends cells through the decoder, every cell one character in one column: blanks for NUL,
+// and the art's own control characters (a tab among them) shown rather than obeyed.
+void appendCells(std::string_view bytes, const LineDecoder& decoder, std::string& out) {
+    const std::size_t start = out.size();
+    if (bytes.find('\0') == std::string_view::npos) {
+        decoder.appendUtf8(bytes, out);
+    } else {
+        std::string cells(bytes);
+        std::replace(cells.begin(), cells.end(), '\0', ' ');
+        decoder.appendUtf8(cells, out);
+    }
+    showControlsVisibly(out, start, TabUse::Shown);
 }
 
 } // namespace
@@ -51,7 +74,7 @@ void appendAnsiLine(const AnsiScreen& screen, std::size_t row, const LineDecoder
         --end;
     }
     if (!color) {
-        decoder.appendUtf8(bytes.substr(0, end), out);
+        appendCells(bytes.substr(0, end), decoder, out);
         out.push_back('\n');
         return;
     }
@@ -63,7 +86,7 @@ void appendAnsiLine(const AnsiScreen& screen, std::size_t row, const LineDecoder
             ++stop;
         }
         out += sgrOf(screen.look(looks[start]));
-        decoder.appendUtf8(bytes.substr(start, stop - start), out);
+        appendCells(bytes.substr(start, stop - start), decoder, out);
         start = stop;
     }
     if (end > 0) {

@@ -16,9 +16,10 @@ namespace vellumo {
 std::string sgrOf(const AnsiLook& look);
 
 // Appends one row of a screen as a UTF-8 line, its bytes read through `decoder`, without the
-// blanks at its end that show nothing but the default black. With `color`, each change of look
-// is an SGR escape and the line ends with a reset, so that the terminal's own colors come
-// back before the line break.
+// blanks at its end that show nothing but the default black. Each cell is one character: a NUL
+// cell a blank, a control character shown as a visible one (see showControlsVisibly). With `color`,
+// each change of look is an SGR escape and the line ends with a reset, so that the terminal's own
+// colors come back before the line break.
 void appendAnsiLine(const AnsiScreen& screen, std::size_t row, const LineDecoder& decoder,
                     bool color, std::string& out);
 

@@ -55,24 +55,15 @@ int exportAnsiPicture(const CatOptions& options, const ArtPainter& painter, cons
     const std::size_t rows = std::min(std::max<std::size_t>(screen.height(), 1), cells.rows);
     const std::size_t columns = std::min(screen.width(), cells.columns);
     const int width = static_cast<int>(columns) * grid.cellWidth;
-    const int height = static_cast<int>(rows) * grid.cellHeight;
-    // Drawn a band of rows at a time, so that only the compressed picture is ever held whole.
-    constexpr std::size_t kBandRows = 64;
-    const auto bands = static_cast<int>((rows + kBandRows - 1) / kBandRows);
+    const std::uint64_t height = rows * static_cast<std::uint64_t>(grid.cellHeight);
     const auto decoder = makeLineDecoder(options.charset);
-    const PngRowEncoder::File picture =
-        encodeBands(width, height, bands, [&](int band, QImage& pixels) {
-            if (pixels.isNull()) {
-                pixels = QImage(width, static_cast<int>(kBandRows) * grid.cellHeight,
-                                QImage::Format_RGB32);
-            }
-            if (pixels.isNull()) {
-                return 0;
-            }
-            const std::size_t first = static_cast<std::size_t>(band) * kBandRows;
-            renderAnsiInto(pixels, painter, screen, *decoder, first);
-            return static_cast<int>(std::min(kBandRows, rows - first)) * grid.cellHeight;
+    // As for text, the compressed picture is kept whole until it is written.
+    PngRowEncoder::File picture;
+    if (static_cast<std::uint64_t>(width) * height <= availableMemory()) {
+        picture = drawCellRows(width, grid.cellHeight, rows, [&](QImage& band, std::size_t first) {
+            renderAnsiInto(band, painter, screen, *decoder, first);
         });
+    }
     if (picture.empty()) {
         complain("not enough memory for a picture of " + std::to_string(width) + " x " +
                  std::to_string(height) + " pixels");

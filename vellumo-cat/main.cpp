@@ -4,6 +4,8 @@
 #include "core/document/DocumentReader.h"
 #include "core/options/CatOptions.h"
 #include "core/options/CommandLine.h"
+#include "core/terminal/CharsetControls.h"
+#include "core/terminal/VisibleControls.h"
 #include "vellumo-cat/AnsiLines.h"
 #include "vellumo-cat/BufferedOutput.h"
 #include "vellumo-cat/FileInfo.h"
@@ -39,8 +41,8 @@ void complain(const std::string& message) {
 // Prints one file by its lines, in the charset or, for Unicode, as the UTF-8 the reader makes
 // of it; false when the output can take no more.
 bool printFile(const std::string& file, vellumo::TextReading reading,
-               const vellumo::LineDecoder& charset, const vellumo::LineDecoder& unicode,
-               vellumo::BufferedOutput& output) {
+               const vellumo::LineDecoder& charset, bool charsetMayHoldControls,
+               const vellumo::LineDecoder& unicode, vellumo::BufferedOutput& output) {
     const vellumo::LineDecoder* decoder = &charset;
     // Read in pieces, and lines in the parts the pieces cut them into: neither the file nor a
     // line of it is ever held whole, so memory stays the same for a line of 1 GB.
@@ -48,7 +50,13 @@ bool printFile(const std::string& file, vellumo::TextReading reading,
         file, reading, [&](bool isUnicode) { decoder = isUnicode ? &unicode : &charset; },
         [&](std::string_view part, bool lineEnds) {
             std::string& buffer = output.buffer();
+            const std::size_t start = buffer.size();
             decoder->appendUtf8Part(part, !lineEnds, buffer);
+            // The file's control characters are shown, never obeyed by the terminal; a tab
+            // stays, as the terminal's tab stops are the ones the text is laid out on.
+            if (decoder != &charset || charsetMayHoldControls) {
+                vellumo::showControlsVisibly(buffer, start, vellumo::TabUse::Layout);
+            }
             if (lineEnds) {
                 buffer.push_back('\n');
             }
@@ -147,6 +155,7 @@ int run(int argc, char** argv) {
     }
 
     const auto charset = vellumo::makeLineDecoder(options.charset);
+    const bool charsetMayHoldControls = vellumo::textMayHoldControls(options.charset);
     // UTF-16 arrives converted, so Unicode always comes as UTF-8.
     const vellumo::UnicodeDecoder unicode(vellumo::TextEncoding::Utf8);
     const vellumo::TextReading reading = vellumo::textReadingOf(options.reading);
@@ -159,8 +168,9 @@ int run(int argc, char** argv) {
         try {
             // ANSI art is always read in the charset: its cells hold bytes, one each.
             const std::optional<vellumo::AnsiScreen> art = vellumo::readAnsiArt(file);
-            const bool more = art ? printAnsiArt(file, *art, *charset, color, output)
-                                  : printFile(file, reading, *charset, unicode, output);
+            const bool more =
+                art ? printAnsiArt(file, *art, *charset, color, output)
+                    : printFile(file, reading, *charset, charsetMayHoldControls, unicode, output);
             if (!more) {
                 break;
             }

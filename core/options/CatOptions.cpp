@@ -234,8 +234,8 @@ std::string catHelpText(std::string_view programName) {
            "      --version          show the version\n"
            "  --                     end of options\n"
            "\n"
-           "A picture is at most 32767 pixels wide and tall; the lines or columns beyond that\n"
-           "are left out, and a message says so.\n";
+           "A picture is as tall as the art and at most 32767 pixels wide; the columns beyond\n"
+           "that are left out, and a message says so.\n";
 }
 
 std::string catCharsetList() {

@@ -70,6 +70,8 @@ private slots:
     void bandsMakeOnePicture_data();
     void bandsMakeOnePicture();
     void aBandThatFailsMakesNoPicture();
+    void cellRowsAreDrawnInBandsOfTheirOwnHeight_data();
+    void cellRowsAreDrawnInBandsOfTheirOwnHeight();
     void colorTableKeepsEveryPixel();
     void colorTableGivesUpBeyond256Colors();
 };
@@ -136,7 +138,7 @@ void ArtPictureTest::layoutFitsTheLimits_data() {
 
 // At the largest font and four device pixels a point a cell is 1284 x 2482 pixels: the picture
 // holds whole cells up to the largest width and height, however few lines that is and whatever
-// the first line holds.
+// the first line holds. By default it is as tall as the art, far taller than 32767 pixels.
 void ArtPictureTest::largeCellsFillThePictureToItsSides() {
     CellGrid grid;
     grid.cellWidth = 1284;
@@ -146,11 +148,18 @@ void ArtPictureTest::largeCellsFillThePictureToItsSides() {
         art += std::string(30, '\xDB') + "\r\n";
     }
     const auto decoder = makeLineDecoder(kOemCharset);
-    const PictureLayout layout = fitPicture(documentOf(art), *decoder, grid, PictureLimits{});
+    const PictureLimits squareLimits{32767, 32767, std::int64_t{32767} * 32767};
+    const PictureLayout layout = fitPicture(documentOf(art), *decoder, grid, squareLimits);
     QCOMPARE(layout.rows, std::size_t{32767 / 2482});
     QCOMPARE(layout.columns, std::size_t{32767 / 1284});
     QCOMPARE(layout.stop, PictureLayout::Stop::Height);
     QVERIFY(layout.columnsLeftOut);
+
+    const PictureLayout tall = fitPicture(documentOf(art), *decoder, grid, PictureLimits{});
+    QCOMPARE(tall.rows, std::size_t{21});
+    QCOMPARE(tall.columns, std::size_t{32767 / 1284});
+    QCOMPARE(tall.stop, PictureLayout::Stop::None);
+    QVERIFY(tall.columnsLeftOut);
 
     const PictureLayout twoLines =
         fitPicture(documentOf("\r\n" + std::string(30, '\xDB')), *decoder, grid, PictureLimits{});
@@ -266,6 +275,52 @@ void ArtPictureTest::aBandThatFailsMakesNoPicture() {
         return band == 0 ? 5 : 0;
     });
     QVERIFY(file.empty());
+}
+
+void ArtPictureTest::cellRowsAreDrawnInBandsOfTheirOwnHeight_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("cellHeight");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("bandRows");
+    // A band holds about 256 KiB of pixels.
+    QTest::newRow("one row of large cells") << 25600 << 620 << 1 << 1;
+    QTest::newRow("a few rows, fewer than a band holds") << 640 << 16 << 3 << 3;
+    QTest::newRow("many rows") << 640 << 16 << 100 << 6;
+    // Narrow: a band of 256 KiB would be taller than QPainter draws on.
+    QTest::newRow("taller than QPainter draws on") << 1 << 3 << 20000 << 10922;
+    QTest::newRow("cells taller than QPainter draws on") << 1 << 40000 << 2 << 1;
+}
+
+// A band image is never taller than the picture's rows, nor than QPainter draws on unless one
+// row of cells is, and the rows of every band join into the picture, however tall.
+void ArtPictureTest::cellRowsAreDrawnInBandsOfTheirOwnHeight() {
+    QFETCH(int, width);
+    QFETCH(int, cellHeight);
+    QFETCH(int, rows);
+    QFETCH(int, bandRows);
+    const auto rowColor = [](std::size_t row) {
+        return qRgb(static_cast<int>(row % 7) * 30, static_cast<int>(row % 5) * 50, 99);
+    };
+    int tallestBand = 0;
+    const PngRowEncoder::File file = drawCellRows(
+        width, cellHeight, static_cast<std::size_t>(rows), [&](QImage& band, std::size_t first) {
+            tallestBand = std::max(tallestBand, band.height());
+            for (int y = 0; y < band.height(); ++y) {
+                const QRgb color = rowColor(first + static_cast<std::size_t>(y / cellHeight));
+                auto* line = reinterpret_cast<QRgb*>(band.scanLine(y));
+                std::fill(line, line + band.width(), color);
+            }
+        });
+    QCOMPARE(tallestBand, bandRows * cellHeight);
+    QVERIFY(!file.empty());
+    const QImage picture = read(file);
+    QCOMPARE(picture.size(), QSize(width, rows * cellHeight));
+    for (int y = 0; y < picture.height(); y += std::max(1, cellHeight / 2)) {
+        const QRgb expected = rowColor(static_cast<std::size_t>(y / cellHeight));
+        QCOMPARE(picture.pixel(0, y), expected);
+        QCOMPARE(picture.pixel(width - 1, y), expected);
+    }
+    QCOMPARE(picture.pixel(0, picture.height() - 1), rowColor(static_cast<std::size_t>(rows - 1)));
 }
 
 void ArtPictureTest::colorTableKeepsEveryPixel() {

@@ -1,8 +1,10 @@
 // Runs the real vellumo-cat on files made here and compares its output byte for byte.
+#include "core/charsets/Charset.h"
 #include "support/SauceBytes.h"
 #include "support/TempFolder.h"
 #include "support/UnicodeBytes.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -12,6 +14,7 @@
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unicode/utf8.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -442,6 +445,200 @@ INSTANTIATE_TEST_SUITE_P(
                 "write error: No space left on device"}),
     [](const testing::TestParamInfo<CatCase>& test) { return test.param.name; });
 
+// What a file holds is shown, never obeyed: its control characters come out as visible
+// characters, one column each, in every charset and form; code page 437 keeps its DOS glyphs.
+INSTANTIATE_TEST_SUITE_P(
+    Controls, CatBinary,
+    testing::Values(
+        CatCase{"TitleAndClipboardInAUtf8Note",
+                {{"u.nfo", "caf\xC3\xA9\x1B]0;owned\x07\x1B]52;c;cm0=\x07\r\n"}},
+                {"u.nfo"},
+                Sink::File,
+                "café␛]0;owned␇␛]52;c;cm0=␇\n",
+                0,
+                ""},
+        CatCase{"ClearScreenInUtf16",
+                {{"u.nfo", test::kUtf16LeMark + test::utf16Le("\x1B[2J\x1B[H\u009B2J\x7F")}},
+                {"u.nfo"},
+                Sink::File,
+                "␛[2J␛[H\uFFFD2J␡\n",
+                0,
+                ""},
+        CatCase{"ControlsInAWindowsCharset",
+                {{"w.nfo", "\x1B[2J\x07\x08\x0C\x7F\x8D\x90\xC9"}},
+                {"-c", "1252", "w.nfo"},
+                Sink::File,
+                "␛[2J␇␈␌␡\uFFFD\uFFFDÉ\n",
+                0,
+                ""},
+        CatCase{"C1ControlUnderThai",
+                {{"t.nfo", "\x9B"
+                           "2J\xA1"}},
+                {"-c", "thai", "t.nfo"},
+                Sink::File,
+                "\uFFFD2Jก\n",
+                0,
+                ""},
+        CatCase{"ControlsInADoubleByteCharset",
+                {{"j.nfo", "\x82\xA0\x1B]0;x\x07\x82\x1B"}},
+                {"-c", "shift-jis", "j.nfo"},
+                Sink::File,
+                "あ␛]0;x␇\uFFFD␛\n",
+                0,
+                ""},
+        CatCase{"TabsStayLayout",
+                {{"t.nfo", "a\tb"}, {"u.nfo", "\xC3\xA9\tb"}},
+                {"-c", "greek", "t.nfo", "u.nfo"},
+                Sink::File,
+                "a\tb\nΓ©\tb\n",
+                0,
+                ""},
+        CatCase{"DosKeepsItsGlyphs",
+                {{"d.nfo", "\x1B[2J\x07\x08\x0C\x7F\x9B"}},
+                {"d.nfo"},
+                Sink::File,
+                "←[2J•◘♀⌂¢\n",
+                0,
+                ""},
+        CatCase{"AnsiArtInAWindowsCharset",
+                {{"a.ans", "A\x07\x08\x0C\x7F\x8D\x1B[31mB\x07"}},
+                {"-c", "1252", "--color=always", "a.ans"},
+                Sink::File,
+                "\x1B[0;37;40mA␇␈␌␡\uFFFD\x1B[0;31;40mB␇\x1B[0m\n",
+                0,
+                ""},
+        CatCase{"AnsiArtUnderThai",
+                {{"a.ans", "\x07\x08\x0C\x9B"}},
+                {"-c", "874", "a.ans"},
+                Sink::File,
+                "␇␈␌\uFFFD\n",
+                0,
+                ""},
+        CatCase{"AnsiArtInDosGlyphs",
+                {{"a.ans", "\x07\x08\x0C\x7F"}},
+                {"a.ans"},
+                Sink::File,
+                "•◘♀⌂\n",
+                0,
+                ""},
+        // A terminal drops NUL and pulls the rest of the row left; the PC showed a blank.
+        CatCase{"NulCellsAreBlanksInColor",
+                {{"a.ans", "A\0\0B\x1B[44m\0\0\x1B[0m\0\0"s}},
+                {"--color=always", "a.ans"},
+                Sink::File,
+                "\x1B[0;37;40mA  B\x1B[0;37;44m  \x1B[0m\n",
+                0,
+                ""},
+        CatCase{"NulCellsAreBlanks",
+                {{"a.ans", "A\0\0B\0\0"s}, {"b.ans", "\0\x82\xA0\0C"s}},
+                {"-c", "shift-jis", "a.ans", "b.ans"},
+                Sink::File,
+                "A  B\n あ C\n",
+                0,
+                ""}),
+    [](const testing::TestParamInfo<CatCase>& test) { return test.param.name; });
+
+// Whether output is safe for a terminal: well-formed UTF-8 whose only controls are line feeds,
+// tabs where `tabs` allows them and, where `sgr` allows them, SGR escapes of the form
+// vellumo-cat writes, and that has no line or paragraph separator to break lines on. Empty when
+// it is; else what is wrong and where.
+std::string unsafeForTerminal(const std::string& output, bool tabs, bool sgr) {
+    const auto size = static_cast<int32_t>(output.size());
+    for (int32_t at = 0; at < size;) {
+        const int32_t start = at;
+        UChar32 c = 0;
+        U8_NEXT(output.data(), at, size, c);
+        const std::string where = " at byte " + std::to_string(start);
+        if (c < 0) {
+            return "ill-formed UTF-8" + where;
+        }
+        if (c == 0x1B && sgr) {
+            const std::size_t end = output.find_first_not_of("0123456789;", start + 2);
+            if (output.compare(start, 2, "\x1B[") != 0 || end == std::string::npos ||
+                output[end] != 'm') {
+                return "an escape that is not SGR" + where;
+            }
+            at = static_cast<int32_t>(end + 1);
+        } else if ((c < 0x20 && c != '\n' && !(c == '\t' && tabs)) || (c >= 0x7F && c <= 0x9F)) {
+            return "control U+" + std::to_string(c) + where;
+        } else if (c == 0x2028 || c == 0x2029) {
+            return "a line or paragraph separator" + where;
+        }
+    }
+    return "";
+}
+
+// Every byte in every charset, alone, after every other byte, before ESC; and Unicode files
+// with every code point up to U+00FF. As text and as ANSI art, in color.
+class CatTerminalSafety : public testing::TestWithParam<std::string> {
+protected:
+    const TempFolder folder_;
+};
+
+TEST_P(CatTerminalSafety, NothingFromTheFileReachesTheTerminalAsAControl) {
+    std::string bytes;
+    for (int byte = 1; byte < 256; ++byte) {
+        bytes += static_cast<char>(byte);
+    }
+    for (int byte = 1; byte < 256; ++byte) {
+        bytes += " "s + static_cast<char>(byte) + " " + static_cast<char>(byte) + "\x1B";
+    }
+    std::string utf8;
+    for (char32_t c = 1; c < 0x100; ++c) {
+        char encoded[4];
+        int32_t length = 0;
+        U8_APPEND_UNSAFE(encoded, length, static_cast<UChar32>(c));
+        utf8.append(encoded, static_cast<std::size_t>(length));
+    }
+    utf8 += "\u2028\u2029\u202E";
+    // Bytes 0x1A would end ANSI art: they come last, after a color.
+    std::string art = "\x1B[1;33;44m" + bytes;
+    art.erase(std::remove(art.begin(), art.end(), '\x1A'), art.end());
+    art += "\0\x1A"s;
+    const std::vector<std::pair<std::string, std::string>> files = {
+        {"bytes.nfo", bytes + "\0after"s},
+        {"utf8.nfo", test::kUtf8Mark + utf8},
+        {"utf16le.nfo", test::kUtf16LeMark + test::utf16Le(utf8)},
+        {"utf16be.nfo", test::kUtf16BeMark + test::utf16Be(utf8)},
+        {"art.ans", art},
+        {"utf8.ans", utf8},
+    };
+    for (const auto& [name, content] : files) {
+        folder_.write(name, content);
+        const bool isArt = name.ends_with(".ans");
+        // ANSI art in color and without; text has no colors.
+        for (const bool color : isArt ? std::vector<bool>{true, false} : std::vector<bool>{false}) {
+            std::vector<std::string> arguments;
+            if (!GetParam().empty()) {
+                arguments = {"-c", GetParam()};
+            }
+            arguments.push_back(color ? "--color=always" : "--color=never");
+            arguments.push_back(name);
+            const Outcome outcome = runCat(folder_.path(), arguments, Sink::File);
+            EXPECT_EQ(outcome.status, 0) << name;
+            EXPECT_EQ(outcome.error, "") << name;
+            EXPECT_FALSE(outcome.output.empty()) << name;
+            EXPECT_EQ(unsafeForTerminal(outcome.output, !isArt, color), "")
+                << name << (color ? " in color" : "");
+        }
+    }
+}
+
+std::vector<std::string> everyReading() {
+    std::vector<std::string> readings = {"", "utf-8"};
+    for (const vellumo::Charset& charset : vellumo::charsets()) {
+        readings.emplace_back(charset.commandLineName);
+    }
+    return readings;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryCharset, CatTerminalSafety, testing::ValuesIn(everyReading()),
+                         [](const testing::TestParamInfo<std::string>& test) {
+                             std::string name = test.param.empty() ? "detected" : test.param;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
+
 // Into a terminal, the default prints ANSI art in color; text files stay as they are.
 TEST_F(CatBinary, ColorsAnsiArtOnATerminal) {
     folder_.write("a.ans", "\x1B[31mA");
@@ -503,6 +700,21 @@ TEST_F(CatBinary, PrintsALongLineAtSmallMemory) {
     EXPECT_EQ(outcome.error, "");
     // A few megabytes, some more under the sanitizers; before, a dozen times the line.
     EXPECT_LT(outcome.peakResidentKb, static_cast<long>(kLineBytes / 2 / 1024));
+}
+
+// A picture is drawn in bands of the rows it has: one row of large cells takes the memory of
+// that row (a band 25600 x 619 pixels here), not of a band of 64 rows, which was 4 GB.
+TEST_F(CatBinary, DrawsShortArtAtLargeCellsInLittleMemory) {
+    folder_.write("a.ans", "\x1B[1;31mHello \x1B[44mworld\xDB\xDB\r\n");
+    const Outcome outcome =
+        runCat(folder_.path(), {"--png", "a.png", "--font-size", "100", "--scale", "4", "a.ans"},
+               Sink::File);
+    EXPECT_FALSE(outcome.signalled);
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.error, "");
+    EXPECT_EQ(readFile(folder_ / "a.png").substr(0, 8), "\x89PNG\r\n\x1A\n");
+    // Some 130 MB, more under the sanitizers.
+    EXPECT_LT(outcome.peakResidentKb, 1L << 20);
 }
 
 } // namespace

@@ -104,6 +104,8 @@ private slots:
     void absurdSizesAreCappedWithAMessage_data();
     void absurdSizesAreCappedWithAMessage();
     void largeCellsShowTheArtThatFits();
+    void tallArtIsDrawnWhole_data();
+    void tallArtIsDrawnWhole();
     void ansiArtIsDrawnInItsColors();
     void missingPictureExportIsReported();
     void pictureFromACopiedInstallation();
@@ -251,16 +253,18 @@ void PictureExportTest::absurdSizesAreCappedWithAMessage_data() {
     QTest::addColumn<QByteArray>("art");
     QTest::addColumn<QString>("message");
     QTest::addColumn<bool>("cutRows");
-    QTest::newRow("too many lines") << QByteArray::fromStdString(manyLines(80, "x"))
-                                    << "lines: a picture is at most 32767 pixels tall" << true;
+    // Taller than the 32767 pixels of a side, which bound the width only: drawn whole.
+    QTest::newRow("many lines") << QByteArray::fromStdString(manyLines(80, "x")) << QString()
+                                << false;
     QTest::newRow("too long a line") << QByteArray::fromStdString(std::string(150, 'x'))
                                      << "columns of the longer lines: a picture is at most "
                                         "32767 pixels wide"
                                      << false;
 }
 
-// At the largest font a few dozen lines, or a line of a hundred and more characters, would
-// make a picture larger than the largest: the picture holds what fits, and says so.
+// At the largest font a line of a hundred and more characters would make a picture wider than
+// the widest: the picture holds what fits, and says so. A few dozen lines make one taller than
+// 32767 pixels, which is drawn whole.
 void PictureExportTest::absurdSizesAreCappedWithAMessage() {
     QFETCH(QByteArray, art);
     QFETCH(QString, message);
@@ -270,21 +274,102 @@ void PictureExportTest::absurdSizesAreCappedWithAMessage() {
     const Run result = run(VELLUMO_CAT_BINARY, {u"--png"_s, qpath(folder / "art.png"),
                                                 u"--font-size"_s, u"400"_s, qpath(input)});
     QCOMPARE(result.status, 0);
-    QVERIFY2(result.error.startsWith(u"vellumo-cat: the picture shows the first "_s) &&
-                 result.error.contains(message) && result.error.count(u'\n') == 1,
-             qPrintable(result.error));
+    if (message.isEmpty()) {
+        QCOMPARE(result.error, QString());
+    } else {
+        QVERIFY2(result.error.startsWith(u"vellumo-cat: the picture shows the first "_s) &&
+                     result.error.contains(message) && result.error.count(u'\n') == 1,
+                 qPrintable(result.error));
+    }
 
     const ArtPainter art400({artFont(400), kAquaText, kNavyBackground}, 1.0);
     const CellGrid& grid = art400.grid();
     const QImage picture = readPng(folder / "art.png");
     QVERIFY(!picture.isNull());
-    QVERIFY(picture.height() <= 32767 && picture.width() <= 32767);
+    QVERIFY(picture.width() <= 32767);
     if (cutRows) {
         QCOMPARE(picture.height(), 32767 / grid.cellHeight * grid.cellHeight);
         QVERIFY(result.error.contains(QString(u"first %1 lines"_s).arg(32767 / grid.cellHeight)));
+    } else if (message.isEmpty()) {
+        QCOMPARE(picture.size(), QSize(grid.cellWidth, 80 * grid.cellHeight));
+        QVERIFY(picture.height() > 32767);
     } else {
         QCOMPARE(picture.width(), 32767 / grid.cellWidth * grid.cellWidth);
     }
+}
+
+void PictureExportTest::tallArtIsDrawnWhole_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("art");
+    QTest::addColumn<int>("rows");
+    // Thousands of rows at the default size: far taller than 32767 pixels.
+    std::string text;
+    std::string ansi;
+    for (int row = 0; row < 3000; ++row) {
+        text +=
+            "line " + std::to_string(row) + " \xDB\xB1\xC4" + std::string(row % 9, '\xB0') + "\r\n";
+        ansi += "\x1B[" + std::to_string(40 + row % 8) + ";" + std::to_string(31 + row % 7) +
+                "mrow " + std::to_string(row) + " \xDB\xB1\xC4\x1B[0m\r\n";
+    }
+    QTest::newRow("text") << u"tall.nfo"_s << QByteArray::fromStdString(text) << 3000;
+    QTest::newRow("ANSI art") << u"tall.ans"_s << QByteArray::fromStdString(ansi) << 3000;
+}
+
+// The picture is as tall as the art, and its last rows are the art's last rows, drawn as the
+// view draws them.
+void PictureExportTest::tallArtIsDrawnWhole() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, art);
+    QFETCH(int, rows);
+    const TempFolder folder;
+    const std::string bytes = art.toStdString();
+    const auto input = folder.write(name.toStdString(), bytes);
+    const Run result =
+        run(VELLUMO_CAT_BINARY, {u"--png"_s, qpath(folder / "art.png"), qpath(input)});
+    QCOMPARE(result.error, QString());
+    QCOMPARE(result.status, 0);
+    const QImage picture = readPng(folder / "art.png");
+    QVERIFY(!picture.isNull());
+
+    const ArtPainter painter({artFont(8), kAquaText, kNavyBackground}, 1.0);
+    const CellGrid& grid = painter.grid();
+    const auto decoder = makeLineDecoder(kOemCharset);
+    constexpr int kShownRows = 5;
+    // The top and the bottom rows, each drawn on their own.
+    QImage top;
+    QImage bottom;
+    if (name.endsWith(u".ans"_s)) {
+        const AnsiScreen screen = interpretAnsi(bytes);
+        QCOMPARE(static_cast<int>(screen.height()), rows);
+        QCOMPARE(picture.size(), QSize(80 * grid.cellWidth, rows * grid.cellHeight));
+        for (const std::size_t first :
+             {std::size_t{0}, static_cast<std::size_t>(rows - kShownRows)}) {
+            QImage shown(picture.width(), kShownRows * grid.cellHeight, QImage::Format_RGB32);
+            renderAnsiInto(shown, painter, screen, *decoder, first);
+            shown.setDevicePixelRatio(1.0);
+            (first == 0 ? top : bottom) = shown;
+        }
+    } else {
+        const Document document = Document::fromBytes(bytes);
+        QCOMPARE(static_cast<int>(document.lineCount()), rows);
+        std::vector<DecodedLine> lines(document.lineCount());
+        std::uint64_t columns = 1;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            decoder->decode(document.line(i), lines[i]);
+            columns = std::max(columns, lines[i].column.back());
+        }
+        QCOMPARE(picture.size(),
+                 QSize(static_cast<int>(columns) * grid.cellWidth, rows * grid.cellHeight));
+        const LineSource source = [&](std::size_t i) -> const DecodedLine& { return lines[i]; };
+        top = painter.renderImage(source, lines.size(), 0, kShownRows, static_cast<int>(columns));
+        bottom = painter.renderImage(source, lines.size(), lines.size() - kShownRows, kShownRows,
+                                     static_cast<int>(columns));
+    }
+    const int shownHeight = kShownRows * grid.cellHeight;
+    QCOMPARE(picture.copy(0, 0, picture.width(), shownHeight),
+             top.convertToFormat(QImage::Format_RGB32));
+    QCOMPARE(picture.copy(0, picture.height() - shownHeight, picture.width(), shownHeight),
+             bottom.convertToFormat(QImage::Format_RGB32));
 }
 
 // At the largest font and four device pixels a point, a blank line and a line of full blocks
