@@ -101,11 +101,18 @@ bool RevertibleFileChanges::removeFile(const fs::path& file) {
 }
 
 bool RevertibleFileChanges::removeFolderIfEmpty(const fs::path& folder) {
-    if (::rmdir(folder.c_str()) == 0) {
-        changes_.push_back({Change::Kind::RemovedFolder, folder, {}});
+    struct stat status {};
+    if (::lstat(folder.c_str(), &status) != 0) {
+        return errno == ENOENT;
+    }
+    if (!S_ISDIR(status.st_mode)) {
         return true;
     }
-    return errno == ENOENT || errno == ENOTEMPTY || errno == EEXIST || errno == ENOTDIR;
+    if (::rmdir(folder.c_str()) != 0) {
+        return errno == ENOTEMPTY || errno == EEXIST;
+    }
+    changes_.push_back({Change::Kind::RemovedFolder, folder, {}, status.st_mode & 07777});
+    return true;
 }
 
 bool RevertibleFileChanges::revert() {
@@ -121,7 +128,10 @@ bool RevertibleFileChanges::revert() {
                        complete;
             break;
         case Change::Kind::RemovedFolder:
-            complete = (::mkdir(change->path.c_str(), 0700) == 0 || errno == EEXIST) && complete;
+            // mkdir's mode passes through the umask; the folder's own bits are put back after.
+            complete = (::mkdir(change->path.c_str(), 0700) == 0 || errno == EEXIST) &&
+                       ::chmod(change->path.c_str(), static_cast<mode_t>(change->mode)) == 0 &&
+                       complete;
             break;
         case Change::Kind::MadeFile:
             complete = (::unlink(change->path.c_str()) == 0 || errno == ENOENT) && complete;

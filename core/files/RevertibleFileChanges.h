@@ -43,6 +43,7 @@ private:
         Kind kind;
         std::filesystem::path path;
         std::string oldBytes; // for ReplacedFile; the link's target for RemovedLink
+        unsigned mode = 0;    // the permission bits of a RemovedFolder
     };
 
     bool isKept(const std::filesystem::path& file) const;
