@@ -1,5 +1,7 @@
 // Starts the real viewer on the offscreen platform and watches, through inotify, which files it
 // opens: the file named on its command line, and its settings file.
+#include "core/desktop/FileTypeRegistration.h"
+#include "core/desktop/XdgAssociationStore.h"
 #include "support/TempFolder.h"
 
 #include <cerrno>
@@ -23,6 +25,7 @@ extern char** environ;
 namespace {
 
 namespace fs = std::filesystem;
+using vellumo::XdgAssociationStore;
 using vellumo::test::readFile;
 using vellumo::test::TempFolder;
 using vellumo::test::writeFile;
@@ -133,6 +136,14 @@ public:
     }
 
     pid_t pid() const { return pid_; }
+
+    // Waits for the program to end by itself; its exit status, or -1 when it did not exit.
+    int exitStatus() {
+        int status = 0;
+        const pid_t ended = ::waitpid(pid_, &status, 0);
+        pid_ = -1;
+        return ended > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
     std::string errors() const { return readFile(folder_ / "stderr.txt"); }
 
 private:
@@ -205,6 +216,41 @@ TEST_F(ViewerStart, AProgramInAFolderWhoseNameIsNotUtf8KeepsItsSettingsBesideIt)
     RunningViewer viewer(program, work, {});
     EXPECT_TRUE(opened.waitFor("vellumo.ini", viewer.pid()))
         << "the settings beside the program were not read; it said: " << viewer.errors();
+}
+
+// What File > Associations wrote, for the program's own icon sizes, taken back by the program
+// without a display: the user's other lines and files stay.
+TEST_F(ViewerStart, UnregisterTakesBackARegistrationWithoutADisplay) {
+    const fs::path data = temp / "data";
+    const fs::path config = temp / "config";
+    const std::string list = "# mine\n[Default Applications]\nimage/png=eog.desktop\n";
+    writeFile(config / "mimeapps.list", list);
+    writeFile(data / "applications/other.desktop", "[Desktop Entry]\n");
+    XdgAssociationStore store({vellumo::XdgFolders{data, config, {temp / "system"}},
+                               "Vellumo",
+                               {{16, "png"}, {32, "png"}, {48, "png"}, {256, "png"}},
+                               [](const std::vector<std::string>&) {}});
+    vellumo::registerFileTypes(store, [] { return std::string("/usr/bin/vellumo"); });
+    ASSERT_TRUE(fs::exists(data / "applications/Tarnik_Vellumo.desktop"));
+
+    ::setenv("XDG_DATA_HOME", data.c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    ::setenv("XDG_DATA_DIRS", (temp / "system").c_str(), 1);
+    ::unsetenv("QT_QPA_PLATFORM");
+    ::unsetenv("DISPLAY");
+    ::unsetenv("WAYLAND_DISPLAY");
+    const fs::path work = temp / "work";
+    fs::create_directories(work);
+    RunningViewer viewer(VELLUMO_BINARY, work, {"--unregister"});
+    EXPECT_EQ(viewer.exitStatus(), 0) << viewer.errors();
+
+    EXPECT_EQ(readFile(config / "mimeapps.list"), list);
+    EXPECT_FALSE(fs::exists(data / "applications/Tarnik_Vellumo.desktop"));
+    EXPECT_FALSE(fs::exists(data / "mime/packages/Tarnik_Vellumo.xml"));
+    EXPECT_FALSE(fs::exists(data / "icons/hicolor/256x256"));
+    EXPECT_TRUE(fs::exists(data / "applications/other.desktop"));
+    // The desktop's own cache of the type database forgets the type.
+    EXPECT_EQ(readFile(data / "mime/globs2").find("tarnik"), std::string::npos);
 }
 
 } // namespace
