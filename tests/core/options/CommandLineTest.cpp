@@ -67,7 +67,8 @@ INSTANTIATE_TEST_SUITE_P(
                         "--unregister"},
         CommandLineCase{
             "UnregisterWithValueIsAName", {"--unregister=all"}, Action::Run, "--unregister=all"},
-        // Qt's options name files like any other argument: Qt reads its settings from the environment.
+        // Qt's options name files like any other argument: Qt reads its settings from the
+        // environment.
         CommandLineCase{"ToolkitReverseIsAFile", {"-reverse"}, Action::Run, "-reverse"},
         CommandLineCase{"ToolkitPlatformIsAFile", {"-platform", "xcb"}, Action::Run, "-platform"},
         CommandLineCase{
