@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDBusConnection>
 #include <QFile>
+#include <QSessionManager>
 #include <exception>
 #include <filesystem>
 #include <iostream>
@@ -79,6 +80,13 @@ int main(int argc, char* argv[]) {
     QCoreApplication::setApplicationVersion(QStringLiteral(VELLUMO_VERSION));
     // Lets the desktop match the window to its menu entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.Vellumo"));
+    // A session manager starts the viewer again at the next login with the command given here.
+    // Qt's own, "vellumo -session <id>", would open a file named "-session": the viewer keeps
+    // nothing of a session, so the program alone is the command.
+    QObject::connect(&app, &QGuiApplication::saveStateRequest, &app, [](QSessionManager& manager) {
+        manager.setRestartCommand(
+            {QFile::decodeName(QByteArray::fromStdString(executable().string()))});
+    });
 
     // Accessibility asks the session bus about itself as soon as the window's first control is
     // made; connecting to the bus on the second core meanwhile takes that wait off the window's
