@@ -34,6 +34,13 @@ using vellumo::test::writeFile;
 // file waits this long, and then the test fails.
 constexpr auto kLongestStart = std::chrono::seconds(30);
 
+// Whether the process has ended, looked at without reaping it: its owner does that.
+bool hasEnded(pid_t process) {
+    siginfo_t info{};
+    return ::waitid(P_PID, static_cast<id_t>(process), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+           info.si_pid == process;
+}
+
 // The names opened in one folder, as inotify reports them.
 class OpenedNames {
 public:
@@ -53,8 +60,7 @@ public:
             if (seen(name)) {
                 return true;
             }
-            int status = 0;
-            if (::waitpid(process, &status, WNOHANG) == process) {
+            if (hasEnded(process)) {
                 ended_ = true;
                 return seen(name);
             }
