@@ -1,17 +1,20 @@
 #include "gui/ErrorReport.h"
 
+#include "core/files/RunningExecutable.h"
 #include "core/settings/SettingsPath.h"
 #include "core/window/ErrorText.h"
 
-#include <QCoreApplication>
+#include <QFile>
 #include <QMessageBox>
 
 namespace vellumo {
 
 void reportError(QWidget* parent, std::string_view text) {
-    const auto title = applicationTitle(QCoreApplication::applicationFilePath().toStdString());
-    QMessageBox box(QMessageBox::Critical, QString::fromStdString(title),
-                    QString::fromStdString(withClosingFullStop(text)), QMessageBox::Ok, parent);
+    // The name as the file system spells it, shown as the user's locale reads file names.
+    const QString title =
+        QFile::decodeName(QByteArray::fromStdString(applicationTitle(runningExecutable())));
+    QMessageBox box(QMessageBox::Critical, title, QString::fromStdString(withClosingFullStop(text)),
+                    QMessageBox::Ok, parent);
     box.setObjectName(QStringLiteral("errorReport"));
     box.exec();
 }

@@ -2,8 +2,8 @@
 
 #include "core/desktop/FileTypeRegistration.h"
 #include "core/desktop/XdgAssociationStore.h"
+#include "core/files/RunningExecutable.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QMessageBox>
 
@@ -21,7 +21,8 @@ bool userAgrees(QWidget* owner) {
     return box.exec() == QMessageBox::Yes;
 }
 
-// The program's icon as built into it; pictures that are missing are simply not offered.
+// The program's icon as built into it; pictures that are missing are simply not offered (nor
+// looked for when unregistering, as registering wrote none).
 std::vector<IconImage> programIcon() {
     std::vector<IconImage> icons;
     for (int pixels : {16, 32, 48, 256}) {
@@ -38,6 +39,10 @@ std::vector<IconImage> programIcon() {
     return icons;
 }
 
+XdgAssociationStore userStore() {
+    return XdgAssociationStore({XdgFolders::fromEnvironment(), "Vellumo", programIcon(), {}});
+}
+
 } // namespace
 
 void registerShellExtensions(QWidget* owner, AssociationStore& store,
@@ -49,11 +54,15 @@ void registerShellExtensions(QWidget* owner, AssociationStore& store,
 }
 
 void registerShellExtensions(QWidget* owner) {
-    XdgAssociationStore store({XdgFolders::fromEnvironment(), "Vellumo", programIcon(), {}});
-    registerShellExtensions(owner, store, [] {
-        // The path's own bytes, as the file system holds them.
-        return QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString();
-    });
+    XdgAssociationStore store = userStore();
+    // The path's own bytes, as the file system holds them: a path that is not UTF-8 is then
+    // refused for what it is.
+    registerShellExtensions(owner, store, [] { return runningExecutable().string(); });
+}
+
+void unregisterShellExtensions() {
+    XdgAssociationStore store = userStore();
+    unregisterFileTypes(store);
 }
 
 } // namespace vellumo

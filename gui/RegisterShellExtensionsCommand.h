@@ -23,4 +23,9 @@ void registerShellExtensions(QWidget* owner);
 void registerShellExtensions(QWidget* owner, AssociationStore& store,
                              const std::function<std::string()>& executablePath);
 
+// Takes back from the user's own desktop folders what registerShellExtensions wrote, without
+// asking and without a display. A failure leaves as AssociationError, with the folders as they
+// were.
+void unregisterShellExtensions();
+
 } // namespace vellumo

@@ -11,12 +11,8 @@ build=$(realpath -m "${1:-build/release}")
 scripts/build.sh "$build" >&2
 
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
-packaged=$(dpkg-parsechangelog -l debian/changelog -S Version)
-if [ "$version" != "$packaged" ]; then
-    echo "package.sh: the project is version $version but debian/changelog's last entry is" \
-        "$packaged: add an entry for $version" >&2
-    exit 1
-fi
+# The package's version and date must be the project's, as the About box and AppStream say.
+scripts/check-release.sh "$build"
 
 # debhelper works in a tree of its own holding only debian/, and writes the .deb beside it.
 out=$PWD/build/package

@@ -1,13 +1,15 @@
+#include "core/files/RunningExecutable.h"
 #include "core/options/CommandLine.h"
 #include "core/settings/SettingsPath.h"
 #include "gui/FontConfigPreload.h"
+#include "gui/RegisterShellExtensionsCommand.h"
 #include "gui/TfmMain.h"
 
 #include <QApplication>
 #include <QDBusConnection>
 #include <QFile>
-#include <cstddef>
-#include <cstdio>
+#include <QSessionManager>
+#include <exception>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -25,17 +27,25 @@ std::string programName(int argc, char* argv[]) {
     return std::filesystem::path(path).filename().string();
 }
 
-// Help and version need no display: answer them before the window system is reached.
-bool answeredWithoutWindow(const vellumo::CommandLine& line, const std::string& name) {
-    switch (line.action) {
-    case vellumo::CommandLine::Action::ShowHelp:
-        std::cout << vellumo::viewerHelpText(name) << std::flush;
-        return true;
-    case vellumo::CommandLine::Action::ShowVersion:
-        std::cout << vellumo::versionText(name) << std::flush;
-        return true;
-    default:
-        return false;
+// The executable's own bytes: a folder whose name is not UTF-8 still holds the settings. Qt's
+// guess from the command line serves where the system does not say (no /proc).
+std::filesystem::path executable() {
+    std::filesystem::path path = vellumo::runningExecutable();
+    if (path.empty()) {
+        path = QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString();
+    }
+    return path;
+}
+
+// Undoes File > Associations in the user's folders; the package's removal cannot, as it must not
+// touch home folders.
+int unregister(const std::string& name) {
+    try {
+        vellumo::unregisterShellExtensions();
+        return 0;
+    } catch (const std::exception& error) {
+        std::cerr << name << ": " << error.what() << std::endl;
+        return 1;
     }
 }
 
@@ -43,33 +53,40 @@ bool answeredWithoutWindow(const vellumo::CommandLine& line, const std::string& 
 
 int main(int argc, char* argv[]) {
     const std::string name = programName(argc, argv);
-    const std::vector<std::string> arguments = argumentsOf(argc, argv);
-    if (answeredWithoutWindow(vellumo::parseCommandLine(arguments), name)) {
+    // Kept as the bytes they were, so that any file name opens.
+    const vellumo::CommandLine line = vellumo::parseCommandLine(argumentsOf(argc, argv));
+    // These need no display: answered before the window system is reached.
+    switch (line.action) {
+    case vellumo::CommandLine::Action::ShowHelp:
+        std::cout << vellumo::viewerHelpText(name) << std::flush;
         return 0;
+    case vellumo::CommandLine::Action::ShowVersion:
+        std::cout << vellumo::versionText(name) << std::flush;
+        return 0;
+    case vellumo::CommandLine::Action::Unregister:
+        return unregister(name);
+    case vellumo::CommandLine::Action::Run:
+        break;
     }
 
     // Read on the second core while Qt connects to the display, which takes longer.
     vellumo::FontConfigPreload fontConfig;
 
-    // Qt takes its own options out of the arguments it is shown; from "--" on they are the
-    // viewer's alone, so Qt is shown only those before it.
-    const std::size_t forToolkit = vellumo::toolkitArgumentCount(arguments);
-    int toolkitArgc = static_cast<int>(forToolkit) + 1;
+    // Qt would take any argument that looks like one of its options (-reverse, -platform, ...)
+    // for itself, whatever file it names: it is shown the program's name alone, and takes its
+    // settings from the environment (QT_QPA_PLATFORM, QT_SCALE_FACTOR, ...).
+    int toolkitArgc = 1;
     QApplication app(toolkitArgc, argv);
     QCoreApplication::setApplicationVersion(QStringLiteral(VELLUMO_VERSION));
     // Lets the desktop match the window to its menu entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.Vellumo"));
-
-    // What Qt left of its share, then the rest as given, kept as the bytes they were so that
-    // any file name opens.
-    std::vector<std::string> viewerArguments = argumentsOf(toolkitArgc, argv);
-    viewerArguments.insert(viewerArguments.end(),
-                           arguments.begin() + static_cast<std::ptrdiff_t>(forToolkit),
-                           arguments.end());
-    const vellumo::CommandLine line = vellumo::parseCommandLine(viewerArguments);
-    if (answeredWithoutWindow(line, name)) {
-        return 0;
-    }
+    // A session manager starts the viewer again at the next login with the command given here.
+    // Qt's own, "vellumo -session <id>", would open a file named "-session": the viewer keeps
+    // nothing of a session, so the program alone is the command.
+    QObject::connect(&app, &QGuiApplication::saveStateRequest, &app, [](QSessionManager& manager) {
+        manager.setRestartCommand(
+            {QFile::decodeName(QByteArray::fromStdString(executable().string()))});
+    });
 
     // Accessibility asks the session bus about itself as soon as the window's first control is
     // made; connecting to the bus on the second core meanwhile takes that wait off the window's
@@ -78,10 +95,8 @@ int main(int argc, char* argv[]) {
 
     // The window measures its menus and status bar before it is shown.
     fontConfig.wait();
-    const std::filesystem::path executable(
-        QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString());
     vellumo::TfmMain fmMain(
-        vellumo::resolveSettingsPath(executable, vellumo::currentSettingsHost()),
+        vellumo::resolveSettingsPath(executable(), vellumo::currentSettingsHost()),
         std::filesystem::path(line.firstArgument));
     fmMain.show();
     return app.exec();

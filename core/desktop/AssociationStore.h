@@ -27,6 +27,9 @@ public:
     // True when the existing key can be opened for writing.
     virtual bool openKey(std::string_view path) = 0;
     virtual bool setDefaultValue(std::string_view path, std::string_view value) = 0;
+    // Removes the key and every key below it; true when it is gone afterwards, also when it was
+    // never there.
+    virtual bool deleteKey(std::string_view path) = 0;
     // Best effort: the desktop may or may not pick the change up at once.
     virtual void notifyAssociationsChanged() = 0;
 };

@@ -27,14 +27,23 @@ struct Value {
 // Every value the registration writes, in the order it writes them.
 std::vector<Value> registrationValues(const std::function<std::string()>& executablePath) {
     const std::string typeKey(kFileTypeId);
+    const auto executable = [&executablePath] {
+        std::string path = executablePath();
+        // An empty path would reach the desktop's check as a command without a program, which
+        // tells the user nothing of the cause.
+        if (path.empty()) {
+            throw AssociationError("The program cannot tell where its own executable is");
+        }
+        return path;
+    };
     const std::string iconKey = typeKey + "\\DefaultIcon";
     const std::string commandKey = typeKey + "\\shell\\" + std::string(kOpenVerb) + "\\command";
     std::vector<Value> values;
     for (std::string_view extension : kAssociatedExtensions) {
         values.push_back({std::string(extension), std::string(kFileTypeId)});
         values.push_back({typeKey, std::string(kFileTypeDescription)});
-        values.push_back({iconKey, executablePath() + ",0"});
-        values.push_back({commandKey, openCommandFor(executablePath())});
+        values.push_back({iconKey, executable() + ",0"});
+        values.push_back({commandKey, openCommandFor(executable())});
     }
     return values;
 }
@@ -86,6 +95,22 @@ void registerFileTypes(AssociationStore& store,
     } catch (...) {
         store.undoChanges();
         throw;
+    }
+    store.notifyAssociationsChanged();
+}
+
+void unregisterFileTypes(AssociationStore& store) {
+    std::vector<std::string> keys(kAssociatedExtensions.begin(), kAssociatedExtensions.end());
+    keys.emplace_back(kFileTypeId);
+    store.beginChanges();
+    for (const std::string& key : keys) {
+        if (!store.deleteKey(key)) {
+            const bool undone = store.undoChanges();
+            throw AssociationError("Cannot delete key " + quoted(key) +
+                                   (undone ? ""
+                                           : " (and what was deleted before it could not all "
+                                             "be put back)"));
+        }
     }
     store.notifyAssociationsChanged();
 }

@@ -39,4 +39,11 @@ std::string openCommandFor(std::string_view executable);
 // opened again is passed over and the rest goes on.
 void registerFileTypes(AssociationStore& store, const std::function<std::string()>& executablePath);
 
+// Takes back what registerFileTypes wrote, so that the files go back to the programs that had
+// them: deletes each extension's key and then the file type's key with everything below it,
+// then notifies the desktop. Nothing registered is no error. A key that cannot be deleted
+// raises AssociationError naming it: the store takes back the deletions before it and the
+// desktop is not notified.
+void unregisterFileTypes(AssociationStore& store);
+
 } // namespace vellumo

@@ -76,6 +76,24 @@ std::string_view endingBeforeMore(const Line& line, std::string_view lineEnd) {
     return line.text.ends_with('\r') ? "\n" : lineEnd;
 }
 
+// The value of a key line, without the blanks around it; nullopt for a line that is no key.
+std::optional<std::string_view> valueOf(std::string_view line) {
+    const std::size_t equals = line.find('=');
+    if (equals == std::string_view::npos || trimmed(line.substr(0, equals)).empty() ||
+        trimmed(line).starts_with('#')) {
+        return std::nullopt;
+    }
+    return trimmed(line.substr(equals + 1));
+}
+
+// A value that names the desktop entry alone, as a list of one or as a plain value.
+bool namesOnly(std::string_view value, std::string_view desktopId) {
+    if (value.ends_with(';')) {
+        value.remove_suffix(1);
+    }
+    return value == desktopId;
+}
+
 } // namespace
 
 std::string withDefaultApplication(std::string_view text, std::string_view mimeType,
@@ -141,6 +159,53 @@ std::string withDefaultApplication(std::string_view text, std::string_view mimeT
             appendLine(entry, lineEnd);
         } else {
             appendLine(line.text, line.ending);
+        }
+    }
+    return result;
+}
+
+std::string withoutDefaultApplication(std::string_view text, std::string_view desktopId) {
+    const std::vector<Line> lines = splitLines(text, lineEndOf(text));
+    std::vector<bool> dropped(lines.size(), false);
+    for (std::size_t start = 0; start < lines.size(); ++start) {
+        if (trimmed(lines[start].text) != kGroup) {
+            continue;
+        }
+        std::size_t end = start + 1;
+        while (end < lines.size() && !isGroupHeader(lines[end].text)) {
+            ++end;
+        }
+        bool removedAny = false;
+        bool othersLeft = false;
+        for (std::size_t i = start + 1; i < end; ++i) {
+            const std::optional<std::string_view> value = valueOf(lines[i].text);
+            if (value && namesOnly(*value, desktopId)) {
+                dropped[i] = true;
+                removedAny = true;
+            } else if (!trimmed(lines[i].text).empty()) {
+                othersLeft = true;
+            }
+        }
+        // A group that held only this program's defaults was most likely made for them, and
+        // when it ends the file, so was the blank line that set it off from the one before.
+        if (removedAny && !othersLeft) {
+            for (std::size_t i = start; i < end; ++i) {
+                dropped[i] = true;
+            }
+            if (end == lines.size() && start > 0 && trimmed(lines[start - 1].text).empty() &&
+                !dropped[start - 1]) {
+                dropped[start - 1] = true;
+            }
+        }
+        start = end - 1;
+    }
+
+    std::string result;
+    result.reserve(text.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (!dropped[i]) {
+            result += lines[i].text;
+            result += lines[i].ending;
         }
     }
     return result;

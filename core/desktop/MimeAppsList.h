@@ -12,4 +12,11 @@ namespace vellumo {
 std::string withDefaultApplication(std::string_view text, std::string_view mimeType,
                                    std::string_view desktopId);
 
+// The text of a mimeapps.list file without the lines of its [Default Applications] group that
+// make desktopId, and only it, the default of a type: what withDefaultApplication added. Every
+// other line stays byte for byte, other programs' defaults and other groups among them. A group
+// left with nothing but blank lines goes too, and so an empty text means the file said nothing
+// else.
+std::string withoutDefaultApplication(std::string_view text, std::string_view desktopId);
+
 } // namespace vellumo

@@ -357,6 +357,70 @@ bool XdgAssociationStore::setOpenCommand(const std::string& fileTypeId, std::str
     return changes_.replaceFile(mimeApps, list);
 }
 
+bool XdgAssociationStore::deleteKey(std::string_view path) {
+    const std::optional<Key> key = parseKey(path);
+    if (!key || !options_.folders.dataHome.is_absolute() ||
+        !options_.folders.configHome.is_absolute()) {
+        return false;
+    }
+    switch (key->kind) {
+    case KeyKind::Extension:
+        // Its glob lives in the package of its file type, which goes with that type.
+        return true;
+    case KeyKind::FileType:
+        return deleteOpenCommand(key->name) && deleteIcon(key->name) &&
+               changes_.removeFile(mimePackagesFolder() / (key->name + ".xml"));
+    case KeyKind::DefaultIcon:
+        return deleteIcon(key->name);
+    case KeyKind::Shell:
+    case KeyKind::Verb:
+    case KeyKind::Command:
+        return deleteOpenCommand(key->name);
+    }
+    return false;
+}
+
+bool XdgAssociationStore::deleteIcon(const std::string& fileTypeId) {
+    const std::string mimeIcon = mimeTypeIconName(mimeTypeFor(fileTypeId));
+    for (const IconImage& icon : options_.icons) {
+        const std::string suffix = icon.pixels == 0 ? ".svg" : ".png";
+        const fs::path apps = iconFolder(icon.pixels, "apps");
+        const fs::path mimetypes = iconFolder(icon.pixels, "mimetypes");
+        // The size folders are made for these icons alone as a rule; the theme's own folder
+        // and those above it are the user's.
+        if (!changes_.removeFile(apps / (fileTypeId + suffix)) ||
+            !changes_.removeFile(mimetypes / (mimeIcon + suffix)) ||
+            !changes_.removeFolderIfEmpty(apps) || !changes_.removeFolderIfEmpty(mimetypes) ||
+            !changes_.removeFolderIfEmpty(apps.parent_path())) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool XdgAssociationStore::deleteOpenCommand(const std::string& fileTypeId) {
+    const std::string desktopId = fileTypeId + ".desktop";
+    if (!changes_.removeFile(applicationsFolder() / desktopId)) {
+        return false;
+    }
+    const fs::path mimeApps = options_.folders.configHome / "mimeapps.list";
+    const std::optional<std::string> old = currentContents(mimeApps);
+    if (!old) {
+        return false;
+    }
+    const std::string list = withoutDefaultApplication(*old, desktopId);
+    if (list == *old) {
+        return true;
+    }
+    // A list that held nothing but the defaults registering wrote goes as it came; a link the
+    // user keeps it behind stays a link.
+    std::error_code error;
+    if (list.empty() && !fs::is_symlink(mimeApps, error)) {
+        return changes_.removeFile(mimeApps);
+    }
+    return changes_.replaceFile(mimeApps, list);
+}
+
 void XdgAssociationStore::notifyAssociationsChanged() {
     std::error_code error;
     const fs::path mime = options_.folders.dataHome / "mime";

@@ -36,8 +36,10 @@ struct IconImage {
 // rewrites its files atomically, and writing the same values again gives the same files. Every
 // folder made and file written since beginChanges() is remembered with what it replaced, so that
 // undoChanges() leaves the folders as they were. The check of a value refuses what the desktop
-// cannot read back from these files. The change notice rebuilds the MIME and desktop-entry
-// caches of those folders.
+// cannot read back from these files. Deleting a key removes the files its values wrote (an
+// extension's glob goes with its type's package) and the [Default Applications] lines of
+// mimeapps.list that name the type's desktop entry, every other line staying; the folders stay.
+// The change notice rebuilds the MIME and desktop-entry caches of those folders.
 class XdgAssociationStore : public AssociationStore {
 public:
     using ProgramRunner = std::function<void(const std::vector<std::string>& arguments)>;
@@ -59,6 +61,7 @@ public:
     bool createKey(std::string_view path) override;
     bool openKey(std::string_view path) override;
     bool setDefaultValue(std::string_view path, std::string_view value) override;
+    bool deleteKey(std::string_view path) override;
     void notifyAssociationsChanged() override;
 
     static std::string mimeTypeFor(std::string_view fileTypeId);
@@ -72,6 +75,8 @@ private:
     bool setDescription(const std::string& fileTypeId, std::string_view description);
     bool setIcon(const std::string& fileTypeId);
     bool setOpenCommand(const std::string& fileTypeId, std::string_view command);
+    bool deleteIcon(const std::string& fileTypeId);
+    bool deleteOpenCommand(const std::string& fileTypeId);
     std::vector<std::string> typesOnlyOurExtensionsMatch(const std::string& fileTypeId) const;
     std::string applicationName(const std::string& fileTypeId) const;
 

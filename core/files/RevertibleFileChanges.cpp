@@ -39,7 +39,8 @@ bool RevertibleFileChanges::makeFolders(const fs::path& folder) {
 
 bool RevertibleFileChanges::isKept(const fs::path& file) const {
     return std::any_of(changes_.begin(), changes_.end(), [&file](const Change& change) {
-        return change.kind != Change::Kind::MadeFolder && change.path == file;
+        return change.kind != Change::Kind::MadeFolder &&
+               change.kind != Change::Kind::RemovedFolder && change.path == file;
     });
 }
 
@@ -70,12 +71,67 @@ bool RevertibleFileChanges::replaceFile(const fs::path& file, std::string_view b
     return replaceFileAtomically(target, bytes) == 0;
 }
 
+bool RevertibleFileChanges::removeFile(const fs::path& file) {
+    struct stat status {};
+    if (::lstat(file.c_str(), &status) != 0) {
+        return errno == ENOENT;
+    }
+    if (S_ISLNK(status.st_mode)) {
+        std::error_code error;
+        const fs::path target = fs::read_symlink(file, error);
+        if (error) {
+            return false;
+        }
+        changes_.push_back({Change::Kind::RemovedLink, file, target.string()});
+    } else if (S_ISREG(status.st_mode)) {
+        WholeFile old = readWholeFile(file, kLargestKeptFile);
+        if (old.state != WholeFile::State::Read) {
+            return false;
+        }
+        // Put back as a replacement: the name exists again with its old contents.
+        changes_.push_back({Change::Kind::ReplacedFile, file, std::move(old.bytes)});
+    } else {
+        return false;
+    }
+    if (::unlink(file.c_str()) != 0) {
+        changes_.pop_back();
+        return errno == ENOENT;
+    }
+    return true;
+}
+
+bool RevertibleFileChanges::removeFolderIfEmpty(const fs::path& folder) {
+    struct stat status {};
+    if (::lstat(folder.c_str(), &status) != 0) {
+        return errno == ENOENT;
+    }
+    if (!S_ISDIR(status.st_mode)) {
+        return true;
+    }
+    if (::rmdir(folder.c_str()) != 0) {
+        return errno == ENOTEMPTY || errno == EEXIST;
+    }
+    changes_.push_back({Change::Kind::RemovedFolder, folder, {}, status.st_mode & 07777});
+    return true;
+}
+
 bool RevertibleFileChanges::revert() {
     bool complete = true;
     for (auto change = changes_.rbegin(); change != changes_.rend(); ++change) {
         switch (change->kind) {
         case Change::Kind::ReplacedFile:
             complete = replaceFileAtomically(change->path, change->oldBytes) == 0 && complete;
+            break;
+        case Change::Kind::RemovedLink:
+            complete = (::symlink(change->oldBytes.c_str(), change->path.c_str()) == 0 ||
+                        errno == EEXIST) &&
+                       complete;
+            break;
+        case Change::Kind::RemovedFolder:
+            // mkdir's mode passes through the umask; the folder's own bits are put back after.
+            complete = (::mkdir(change->path.c_str(), 0700) == 0 || errno == EEXIST) &&
+                       ::chmod(change->path.c_str(), static_cast<mode_t>(change->mode)) == 0 &&
+                       complete;
             break;
         case Change::Kind::MadeFile:
             complete = (::unlink(change->path.c_str()) == 0 || errno == ENOENT) && complete;

@@ -20,6 +20,15 @@ public:
     // read whole or the new ones cannot be written.
     bool replaceFile(const std::filesystem::path& file, std::string_view bytes);
 
+    // Removes the file (or the link of that name, not what it leads to), once its contents (or
+    // the link's target) are kept. True when nothing is there afterwards, also when nothing was;
+    // false, with the file as it was, when it cannot be kept or removed, or is a folder.
+    bool removeFile(const std::filesystem::path& file);
+
+    // Removes the folder if it is empty; true when no empty folder is left there (a folder that
+    // holds something stays, and that is no failure).
+    bool removeFolderIfEmpty(const std::filesystem::path& folder);
+
     // Takes every change back, the latest first: files that were replaced get their old contents
     // again, files and folders that were made are removed. A folder that something else has put
     // files into meanwhile stays. True when everything could be taken back.
@@ -30,10 +39,11 @@ public:
 
 private:
     struct Change {
-        enum class Kind { MadeFolder, MadeFile, ReplacedFile };
+        enum class Kind { MadeFolder, MadeFile, ReplacedFile, RemovedLink, RemovedFolder };
         Kind kind;
         std::filesystem::path path;
-        std::string oldBytes; // for ReplacedFile
+        std::string oldBytes; // for ReplacedFile; the link's target for RemovedLink
+        unsigned mode = 0;    // the permission bits of a RemovedFolder
     };
 
     bool isKept(const std::filesystem::path& file) const;

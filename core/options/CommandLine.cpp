@@ -1,7 +1,5 @@
 #include "core/options/CommandLine.h"
 
-#include <algorithm>
-
 namespace vellumo {
 
 namespace {
@@ -30,6 +28,10 @@ CommandLine parseCommandLine(std::span<const std::string> arguments) {
                 result.action = CommandLine::Action::ShowVersion;
                 return result;
             }
+            if (argument == "--unregister") {
+                result.action = CommandLine::Action::Unregister;
+                return result;
+            }
         }
         // The viewer shows one file; whatever follows it is not looked at.
         result.firstArgument = argument;
@@ -38,22 +40,23 @@ CommandLine parseCommandLine(std::span<const std::string> arguments) {
     return result;
 }
 
-std::size_t toolkitArgumentCount(std::span<const std::string> arguments) {
-    return static_cast<std::size_t>(std::find(arguments.begin(), arguments.end(), kEndOfRequests) -
-                                    arguments.begin());
-}
-
 std::string viewerHelpText(std::string_view programName) {
     const std::string name(programName);
-    return "Usage: " + name + " [--] [FILE]\n" + "       " + name + " --help | --version\n" +
+    return "Usage: " + name + " [--] [FILE]\n" + "       " + name +
+           " --help | --version | --unregister\n" +
            "Show a DOS-era text-art file (.nfo, .diz, .asc) as it was drawn.\n"
            "\n"
-           "      --help     show this help and exit\n"
-           "      --version  show the version and exit\n"
-           "      --         take what follows as the file, even if it is named like an option\n"
-           "                 (of this program's or of Qt's, such as -style or -reverse)\n"
+           "      --help        show this help and exit\n"
+           "      --version     show the version and exit\n"
+           "      --unregister  remove what File > Associations wrote into your desktop\n"
+           "                    folders, so that .nfo, .diz and .asc files go back to the\n"
+           "                    programs that had them; run it before removing the program\n"
+           "      --            take what follows as the file, even if it is named like one\n"
+           "                    of the requests above\n"
            "\n"
-           "Any other argument names the file; arguments after FILE are ignored.\n";
+           "Any other argument names the file, whatever it starts with (Qt takes its options\n"
+           "from the environment only, such as QT_QPA_PLATFORM); arguments after FILE are\n"
+           "ignored.\n";
 }
 
 std::string versionText(std::string_view programName) {

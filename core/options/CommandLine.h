@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstddef>
 #include <span>
 #include <string>
 #include <string_view>
@@ -8,22 +7,18 @@
 namespace vellumo {
 
 struct CommandLine {
-    enum class Action { Run, ShowHelp, ShowVersion };
+    enum class Action { Run, ShowHelp, ShowVersion, Unregister };
     Action action = Action::Run;
     // The first non-empty argument that is not a request; empty when there is none.
     std::string firstArgument;
 };
 
-// Reads the viewer's arguments (without the program name). Until "--", the arguments "--help"
-// and "--version" ask for text and an exit; "--" ends those requests, so a file named
-// "--help" can still be opened. Every other argument names a file, whatever it starts with:
-// the first non-empty one is the file to show, and the rest are not looked at.
+// Reads the viewer's arguments (without the program name). Until "--", the arguments "--help",
+// "--version" and "--unregister" ask for something other than a window and an exit; "--" ends
+// those requests, so a file named "--help" can still be opened. Every other argument names a
+// file, whatever it starts with: the first non-empty one is the file to show, and the rest are
+// not looked at.
 CommandLine parseCommandLine(std::span<const std::string> arguments);
-
-// How many of the arguments the toolkit may read for its own options (-style, -platform, ...):
-// those before the first "--". What follows it is the viewer's alone, so that a file named
-// like one of the toolkit's options opens as a file.
-std::size_t toolkitArgumentCount(std::span<const std::string> arguments);
 
 std::string viewerHelpText(std::string_view programName);
 std::string versionText(std::string_view programName);

@@ -5,6 +5,7 @@
 
 #include <QBitmap>
 #include <QCloseEvent>
+#include <QDate>
 #include <QDesktopServices>
 #include <QImage>
 #include <QKeyEvent>
@@ -12,6 +13,7 @@
 #include <QPixmap>
 #include <QStringList>
 #include <QUrl>
+#include <QVersionNumber>
 
 namespace vellumo {
 
@@ -23,6 +25,20 @@ constexpr char kMailAddress[] = "brisvel@example.org";
 constexpr char kWebAddress[] = "https://example.org";
 // Already percent-encoded, and handed on exactly so.
 constexpr char kMailSubject[] = "?subject=Brisvel%20Vellumo";
+
+// The version as major.minor, the way the program has always named its releases.
+QString versionLine() {
+    const QVersionNumber version = QVersionNumber::fromString(QStringLiteral(VELLUMO_VERSION));
+    return QStringLiteral("Vellumo v%1.%2 Final")
+        .arg(version.majorVersion())
+        .arg(version.minorVersion());
+}
+
+// The release date as day.month.year, day and month in two digits.
+QString releaseLine() {
+    const QDate date = QDate::fromString(QStringLiteral(VELLUMO_RELEASE_DATE), Qt::ISODate);
+    return QStringLiteral("Release: ") + date.toString(QStringLiteral("dd.MM.yyyy"));
+}
 
 QFont windowFont() {
     // "Tahoma" at 11 pixels where it exists. Tahoma is close to a condensed Verdana, and
@@ -87,9 +103,12 @@ TfmAbout::TfmAbout(QWidget* owner)
     // Plain text: the "&" is a character here, not a mnemonic mark.
     lbInfo->setTextFormat(Qt::PlainText);
     const QStringList lines{
-        QStringLiteral("Vellumo v1.2 Final"),     QStringLiteral("Release: 12.12.2026"),
-        QStringLiteral("Brisvel / Vellumo team"), QString(),
-        QStringLiteral("Simple NFO, DIZ & ASC"),  QStringLiteral("file viewer in diff charsets"),
+        versionLine(),
+        releaseLine(),
+        QStringLiteral("Brisvel / Vellumo team"),
+        QString(),
+        QStringLiteral("Simple NFO, DIZ & ASC"),
+        QStringLiteral("file viewer in diff charsets"),
     };
     lbInfo->setText(lines.join(QLatin1Char('\n')));
 

@@ -75,7 +75,7 @@ check_settings() { # what closed it
 
 cp "$binary" "$work/vellumo"
 # Named like options, as any file may be: the first argument names the file whatever it starts
-# with, and after "--" not even Qt's own options (-reverse) are taken from the command line.
+# with, Qt's own options (-reverse) among them, and "--" before it changes nothing.
 cp "$sample" "$work/-art.nfo"
 # A settings file with a comment and a section of someone else's: both must survive the saves.
 printf '; kept by hand\r\n[Position]\r\nTop=40\r\nLeft=60\r\n[Size]\r\nHeight=520\r\nWidth=700\r\n[Font]\r\nSize=12\r\n[Other]\r\nKeep=me\r\n' \

@@ -1,7 +1,10 @@
 #include "gui/RegisterShellExtensionsCommand.h"
 
+#include "core/desktop/DesktopEntryExec.h"
 #include "core/desktop/FileTypeRegistration.h"
+#include "core/files/RunningExecutable.h"
 #include "support/RecordingStore.h"
+#include "support/TempFolder.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -10,7 +13,14 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <filesystem>
 #include <functional>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+extern char** environ;
 
 using vellumo::test::RecordingStore;
 
@@ -38,6 +48,27 @@ void whenAsked(const Answer& answer) {
 std::function<std::string()> executable() {
     return [] { return std::string("/usr/bin/vellumo"); };
 }
+
+// Runs a program with the arguments and this process's environment; its exit status, or -1.
+int runToTheEnd(const std::filesystem::path& program, std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), program.string());
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) {
+        argv.push_back(argument.data());
+    }
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    if (::posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
+        return -1;
+    }
+    int status = 0;
+    if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) {
+        return -1;
+    }
+    return WEXITSTATUS(status);
+}
+
+const char kFromAFolderNamedInLatin1[] = "refusesTheProgramsOwnPathForWhatItIs";
 
 } // namespace
 
@@ -102,6 +133,39 @@ private slots:
         } else {
             QVERIFY(store.calls.empty());
         }
+    }
+
+    // The program's own path, as registering takes it, goes to the desktop's check as the bytes
+    // it is: run from a copy of this test in a folder named in Latin-1 (below), the refusal
+    // names that cause.
+    void refusesTheProgramsOwnPathForWhatItIs() {
+        if (vellumo::isValidUtf8(vellumo::runningExecutable().string())) {
+            QSKIP("runs in the copy that the next test makes");
+        }
+        QMainWindow window;
+        whenAsked([](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); });
+        std::string message;
+        try {
+            vellumo::registerShellExtensions(&window);
+        } catch (const std::runtime_error& error) {
+            message = error.what();
+        }
+        const std::string expected =
+            "Cannot set value \"\" of key \"Tarnik_Vellumo\\shell\\Open with Vellumo\\command\": "
+            "the desktop cannot start a program whose path is not valid UTF-8";
+        QVERIFY2(message == expected, message.c_str());
+    }
+
+    void aProgramInAFolderNamedInLatin1IsRefusedForThat() {
+        const std::filesystem::path self = vellumo::runningExecutable();
+        if (!vellumo::isValidUtf8(self.string())) {
+            QSKIP("this is the copy");
+        }
+        const vellumo::test::TempFolder temp;
+        const std::filesystem::path copy = temp / "caf\xe9" / self.filename();
+        std::filesystem::create_directories(copy.parent_path());
+        std::filesystem::copy_file(self, copy);
+        QCOMPARE(runToTheEnd(copy, {kFromAFolderNamedInLatin1, "-silent"}), 0);
     }
 
     void aFailedWriteReachesTheCallerAsAnError() {

@@ -9,9 +9,10 @@
 namespace vellumo::test {
 
 // Keeps every write and the notice in order in `calls` as "create <key>", "open <key>",
-// "set <key> = <value>", "notify"; `history` has those and the rest too: "check <key> = <value>",
-// "begin", "undo". failWhen decides which writes fail, given the operation ("create", "open",
-// "set") and the key; problemWith answers the checks; undoSucceeds is what undoChanges answers.
+// "set <key> = <value>", "delete <key>", "notify"; `history` has those and the rest too: "check
+// <key> = <value>", "begin", "undo". failWhen decides which writes fail, given the operation
+// ("create", "open", "set", "delete") and the key; problemWith answers the checks; undoSucceeds is
+// what undoChanges answers.
 class RecordingStore : public AssociationStore {
 public:
     std::vector<std::string> calls;
@@ -36,6 +37,7 @@ public:
     bool setDefaultValue(std::string_view path, std::string_view value) override {
         return record("set", path, " = " + std::string(value));
     }
+    bool deleteKey(std::string_view path) override { return record("delete", path, ""); }
     void notifyAssociationsChanged() override {
         calls.push_back("notify");
         history.push_back("notify");

@@ -335,13 +335,17 @@ protected:
         return variables;
     }
 
-    void registerUs() {
-        XdgAssociationStore store(
+    XdgAssociationStore store() const {
+        return XdgAssociationStore(
             {XdgFolders{data, config, {system, "/usr/local/share", "/usr/share"}},
              "Vellumo",
              {},
              {}});
-        registerFileTypes(store, [this] { return executable.string(); });
+    }
+
+    void registerUs() {
+        XdgAssociationStore ours = store();
+        registerFileTypes(ours, [this] { return executable.string(); });
     }
 
     Outcome run(const std::vector<std::string>& arguments) const {
@@ -364,6 +368,22 @@ TEST_F(GenericDesktop, OpensNfoFilesWithUsAfterRegistering) {
     EXPECT_EQ(opened.status, 0) << opened.output;
     EXPECT_EQ(receivedNote(received), "1\n" + art.string() + "\n");
     EXPECT_FALSE(fs::exists(otherReceived));
+}
+
+// Taken back, as before the package is removed: the files go to the program that had them, not
+// to a type without a program that the database still remembers.
+TEST_F(GenericDesktop, OpensNfoFilesWithTheOtherViewerAgainAfterUnregistering) {
+    registerUs();
+    XdgAssociationStore ours = store();
+    unregisterFileTypes(ours);
+
+    EXPECT_EQ(trimmed(run({"xdg-mime", "query", "filetype", art.string()}).output), "text/x-nfo");
+    EXPECT_EQ(trimmed(run({"xdg-mime", "query", "default", "text/x-nfo"}).output),
+              "other-viewer.desktop");
+    const Outcome opened = run({"xdg-open", art.string()});
+    EXPECT_EQ(opened.status, 0) << opened.output;
+    EXPECT_EQ(receivedNote(otherReceived), "1\n" + art.string() + "\n");
+    EXPECT_FALSE(fs::exists(received));
 }
 
 // The PGP types share *.asc with extensions of their own: they keep their programs.

@@ -273,5 +273,62 @@ INSTANTIATE_TEST_SUITE_P(Keys, UnopenableKey,
                                            UnopenableCase{"Command", kCommand, 3}),
                          [](const auto& test) { return std::string(test.param.name); });
 
+TEST(FileTypeRegistration, AnExecutableThatCannotBeFoundIsNamedAsTheCause) {
+    RecordingStore store;
+    try {
+        registerFileTypes(store, [] { return std::string(); });
+        FAIL() << "no error raised";
+    } catch (const AssociationError& error) {
+        EXPECT_EQ(std::string(error.what()), "The program cannot tell where its own executable is");
+    }
+    EXPECT_TRUE(store.history.empty());
+}
+
+TEST(FileTypeUnregistration, DeletesEachExtensionThenTheTypeAsOneChangeThenNotifies) {
+    RecordingStore store;
+    unregisterFileTypes(store);
+    const std::vector<std::string> expected = {
+        "begin", "delete .diz", "delete .nfo", "delete .asc", "delete Tarnik_Vellumo", "notify"};
+    EXPECT_EQ(store.history, expected);
+}
+
+struct DeleteFailureCase {
+    const char* name;
+    std::string key;
+    bool undoSucceeds;
+    std::string message;
+};
+
+class UnregistrationFailure : public ::testing::TestWithParam<DeleteFailureCase> {};
+
+TEST_P(UnregistrationFailure, StopsTakesBackEarlierDeletionsAndDoesNotNotify) {
+    const DeleteFailureCase& c = GetParam();
+    RecordingStore store;
+    store.undoSucceeds = c.undoSucceeds;
+    store.failWhen = [&c](const std::string& operation, std::string_view key) {
+        return operation == "delete" && key == c.key;
+    };
+    try {
+        unregisterFileTypes(store);
+        FAIL() << "no error raised";
+    } catch (const AssociationError& error) {
+        EXPECT_EQ(std::string(error.what()), c.message);
+    }
+    ASSERT_FALSE(store.history.empty());
+    EXPECT_EQ(store.history.back(), "undo");
+    EXPECT_EQ(std::count(store.calls.begin(), store.calls.end(), "notify"), 0);
+    EXPECT_EQ(store.calls.back(), "delete " + c.key);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Deletions, UnregistrationFailure,
+    ::testing::Values(
+        DeleteFailureCase{"FirstExtension", ".diz", true, R"(Cannot delete key ".diz")"},
+        DeleteFailureCase{"Type", "Tarnik_Vellumo", true, R"(Cannot delete key "Tarnik_Vellumo")"},
+        DeleteFailureCase{"TypeNotPutBack", "Tarnik_Vellumo", false,
+                          R"(Cannot delete key "Tarnik_Vellumo" (and what was deleted before it )"
+                          "could not all be put back)"}),
+    [](const auto& test) { return std::string(test.param.name); });
+
 } // namespace
 } // namespace vellumo

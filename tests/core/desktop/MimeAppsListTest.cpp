@@ -84,5 +84,64 @@ INSTANTIATE_TEST_SUITE_P(
                  "[Default Applications]\na/b=x\ry\ntext/x-t=t.desktop\n"}),
     [](const auto& test) { return std::string(test.param.name); });
 
+class WithoutDefaultApplication : public ::testing::TestWithParam<ListCase> {};
+
+TEST_P(WithoutDefaultApplication, DropsOnlyTheLinesNamingTheEntryAlone) {
+    EXPECT_EQ(withoutDefaultApplication(GetParam().before, "t.desktop"), GetParam().after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, WithoutDefaultApplication,
+    ::testing::Values(
+        ListCase{"NoFile", "", ""},
+        ListCase{"OnlyOurs", "[Default Applications]\ntext/x-t=t.desktop\n", ""},
+        ListCase{"OtherDefaultsKeptInPlace",
+                 "[Default Applications]\na/b=x.desktop\ntext/x-t=t.desktop\nc/d=y.desktop\n",
+                 "[Default Applications]\na/b=x.desktop\nc/d=y.desktop\n"},
+        ListCase{"EveryTypeNamingIt",
+                 "[Default Applications]\ntext/x-t=t.desktop\ntext/x-nfo=t.desktop\n", ""},
+        ListCase{"ListOfOne", "[Default Applications]\na/b=t.desktop;\nc/d=x\n",
+                 "[Default Applications]\nc/d=x\n"},
+        ListCase{"ListWithOthersKept", "[Default Applications]\na/b=t.desktop;x.desktop;\n",
+                 "[Default Applications]\na/b=t.desktop;x.desktop;\n"},
+        ListCase{"BlanksAroundKeyAndValue", "[Default Applications]\n text/x-t = t.desktop \n", ""},
+        ListCase{"LongerIdIsAnotherEntry", "[Default Applications]\na/b=tt.desktop\n",
+                 "[Default Applications]\na/b=tt.desktop\n"},
+        ListCase{"OtherGroupsKeptEvenNamingIt",
+                 "[Added Associations]\ntext/x-t=t.desktop;\n\n"
+                 "[Default Applications]\ntext/x-t=t.desktop\n",
+                 "[Added Associations]\ntext/x-t=t.desktop;\n"},
+        ListCase{"GroupInTheMiddle",
+                 "[A]\nk=v\n[Default Applications]\ntext/x-t=t.desktop\n\n[B]\nk=v\n",
+                 "[A]\nk=v\n[B]\nk=v\n"},
+        ListCase{"CommentKeepsTheGroup", "[Default Applications]\n# mine\ntext/x-t=t.desktop\n",
+                 "[Default Applications]\n# mine\n"},
+        ListCase{"CommentNamingItKept", "[Default Applications]\n#text/x-t=t.desktop\n",
+                 "[Default Applications]\n#text/x-t=t.desktop\n"},
+        ListCase{"LastLineWithoutEnd", "[Default Applications]\na/b=x\ntext/x-t=t.desktop",
+                 "[Default Applications]\na/b=x\n"},
+        ListCase{"WindowsLineEnds", "a=b\r\n\r\n[Default Applications]\r\ntext/x-t=t.desktop\r\n",
+                 "a=b\r\n"},
+        ListCase{"MacLineEnds", "[Default Applications]\ra/b=x\rtext/x-t=t.desktop\r",
+                 "[Default Applications]\ra/b=x\r"}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+class DefaultApplicationRoundTrip : public ::testing::TestWithParam<const char*> {};
+
+// What a user had before registering is what unregistering leaves, byte for byte.
+TEST_P(DefaultApplicationRoundTrip, UnregisteringGivesBackTheListAsItWas) {
+    const std::string before = GetParam();
+    const std::string registered = withDefaultApplication(before, "text/x-t", "t.desktop");
+    EXPECT_EQ(withoutDefaultApplication(registered, "t.desktop"), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, DefaultApplicationRoundTrip,
+    ::testing::Values("", "[Added Associations]\na/b=x.desktop;\n",
+                      "# mine\n\n[Added Associations]\na/b=x;\n\n",
+                      "[Default Applications]\na/b=x.desktop\n\n[Other]\nk=v\n",
+                      "[Default Applications]\r\na/b=x.desktop\r\n",
+                      "[Added Associations]\ra/b=x;\r"));
+
 } // namespace
 } // namespace vellumo

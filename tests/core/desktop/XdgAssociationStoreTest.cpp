@@ -319,6 +319,121 @@ INSTANTIATE_TEST_SUITE_P(
         BlockedCase{"MimeappsListIsAFolder", "config/mimeapps.list", true, kSetCommandFailed}),
     [](const auto& test) { return std::string(test.param.name); });
 
+// A user's folders as a desktop leaves them: other programs' entries, types and icons, and a
+// list of defaults with comments, other groups and another program's defaults.
+void writeUsersFolders(const fs::path& data, const fs::path& config) {
+    writeFile(data / "applications/gedit.desktop", "[Desktop Entry]\nName=gedit\n");
+    writeFile(data / "mime/packages/other.xml", "<mime-info/>\n");
+    writeFile(data / "icons/hicolor/16x16/apps/gedit.png", "gedit-16");
+    writeFile(config / "mimeapps.list", "# my choices\r\n"
+                                        "[Added Associations]\r\n"
+                                        "text/plain=gedit.desktop;\r\n"
+                                        "\r\n"
+                                        "[Default Applications]\r\n"
+                                        "image/png=eog.desktop\r\n"
+                                        "\r\n"
+                                        "[Removed Associations]\r\n"
+                                        "text/x-nfo=foo.desktop;\r\n");
+}
+
+TEST_F(XdgStoreTest, UnregisteringLeavesTheUsersFoldersAsTheyWereBeforeRegistering) {
+    writeUsersFolders(data, config);
+    // Another type that only our extensions name is made ours too, and must be let go again.
+    const fs::path system = temp.path() / "system";
+    writeFile(system / "mime/globs2", "50:text/x-nfo:*.nfo\n");
+    const auto before = test::snapshotWithFolders(temp.path());
+
+    const auto storeOnTheFolders = [&] {
+        return XdgAssociationStore(
+            {XdgFolders{data, config, {system}},
+             "Vellumo",
+             {{16, "png-16"}, {48, "png-48"}, {0, "<svg/>"}},
+             [this](const std::vector<std::string>& arguments) { ran.push_back(arguments); }});
+    };
+    XdgAssociationStore registering = storeOnTheFolders();
+    registerFileTypes(registering, [] { return std::string("/usr/bin/vellumo"); });
+    ASSERT_NE(readFile(config / "mimeapps.list").find("text/x-nfo=Tarnik_Vellumo.desktop"),
+              std::string::npos);
+    ran.clear();
+
+    XdgAssociationStore unregistering = storeOnTheFolders();
+    unregisterFileTypes(unregistering);
+    EXPECT_EQ(test::snapshotWithFolders(temp.path()), before);
+    // The desktop's caches forget the type.
+    const std::vector<std::vector<std::string>> expected = {
+        {"update-mime-database", (data / "mime").string()},
+        {"update-desktop-database", "-q", (data / "applications").string()}};
+    EXPECT_EQ(ran, expected);
+}
+
+// Unregistering from folders that never had a registration, or that have none any more.
+TEST_F(XdgStoreTest, UnregisteringWithNothingRegisteredChangesNothing) {
+    for (const bool usersFolders : {false, true}) {
+        SCOPED_TRACE(usersFolders ? "the user's folders" : "no folders at all");
+        if (usersFolders) {
+            writeUsersFolders(data, config);
+        }
+        const auto before = test::snapshotWithFolders(temp.path());
+        XdgAssociationStore store = makeStore();
+        unregisterFileTypes(store);
+        EXPECT_EQ(test::snapshotWithFolders(temp.path()), before);
+        unregisterFileTypes(store);
+        EXPECT_EQ(test::snapshotWithFolders(temp.path()), before);
+    }
+}
+
+// What registering made in empty folders goes; the base folders themselves stay.
+TEST_F(XdgStoreTest, UnregisteringAfterRegisteringInEmptyFoldersLeavesNoFile) {
+    registerWith("/usr/bin/vellumo");
+    XdgAssociationStore store = makeStore();
+    unregisterFileTypes(store);
+    EXPECT_EQ(snapshot(temp.path()), (std::map<std::string, std::string>{}));
+    EXPECT_FALSE(fs::exists(data / "icons/hicolor/16x16"));
+    EXPECT_FALSE(fs::exists(data / "icons/hicolor/scalable"));
+}
+
+// A default the user gave the type to another program since is the user's: it stays.
+TEST_F(XdgStoreTest, UnregisteringKeepsDefaultsThatNameAnotherProgram) {
+    registerWith("/usr/bin/vellumo");
+    writeFile(config / "mimeapps.list", "[Default Applications]\n"
+                                        "text/x-tarnik-vellumo=other.desktop\n"
+                                        "text/x-diz=Tarnik_Vellumo.desktop\n");
+    XdgAssociationStore store = makeStore();
+    unregisterFileTypes(store);
+    EXPECT_EQ(readFile(config / "mimeapps.list"),
+              "[Default Applications]\ntext/x-tarnik-vellumo=other.desktop\n");
+}
+
+TEST_F(XdgStoreTest, UnregisteringKeepsALinkedListALink) {
+    const std::string list = "[Default Applications]\nimage/png=eog.desktop\n";
+    writeFile(temp.path() / "dotfiles/mimeapps.list", list);
+    fs::create_directories(config);
+    fs::create_symlink("../dotfiles/mimeapps.list", config / "mimeapps.list");
+    registerWith("/usr/bin/vellumo");
+    XdgAssociationStore store = makeStore();
+    unregisterFileTypes(store);
+    EXPECT_TRUE(fs::is_symlink(config / "mimeapps.list"));
+    EXPECT_EQ(readFile(temp.path() / "dotfiles/mimeapps.list"), list);
+}
+
+// A list that cannot be read is never rewritten: nothing is taken away, and what was removed
+// before it comes back.
+TEST_F(XdgStoreTest, AnUnreadableListStopsUnregisteringWithEverythingPutBack) {
+    registerWith("/usr/bin/vellumo");
+    writeFile(config / "mimeapps.list", std::string((std::size_t{1} << 20) + 1, '#'));
+    const auto registered = test::snapshotWithFolders(temp.path());
+    ran.clear();
+    XdgAssociationStore store = makeStore();
+    try {
+        unregisterFileTypes(store);
+        FAIL() << "no error raised";
+    } catch (const AssociationError& error) {
+        EXPECT_EQ(std::string(error.what()), R"(Cannot delete key "Tarnik_Vellumo")");
+    }
+    EXPECT_EQ(test::snapshotWithFolders(temp.path()), registered);
+    EXPECT_TRUE(ran.empty());
+}
+
 TEST_F(XdgStoreTest, RelativeFoldersAreRefused) {
     XdgAssociationStore store({XdgFolders{"data", "config"}, "Vellumo", {}, {}});
     EXPECT_FALSE(store.createKey(".diz"));

@@ -121,5 +121,46 @@ TEST(RevertibleFileChanges, AFileWhoseContentsCannotBeKeptIsNotReplaced) {
     EXPECT_EQ(snapshotWithFolders(temp.path()).size(), 1u);
 }
 
+// A file, a link and an emptied folder removed, then a failure later on: all of it comes back.
+TEST(RevertibleFileChanges, RemovalsAreTakenBack) {
+    const TempFolder temp;
+    writeFile(temp.path() / "icons/16/app.png", "png");
+    writeFile(temp.path() / "list", "[Default Applications]\n");
+    fs::create_symlink("list", temp.path() / "link");
+    const auto before = snapshotWithFolders(temp.path());
+
+    RevertibleFileChanges changes;
+    ASSERT_TRUE(changes.removeFile(temp.path() / "icons/16/app.png"));
+    ASSERT_TRUE(changes.removeFolderIfEmpty(temp.path() / "icons/16"));
+    ASSERT_TRUE(changes.removeFolderIfEmpty(temp.path() / "icons"));
+    ASSERT_TRUE(changes.removeFile(temp.path() / "link"));
+    EXPECT_EQ(snapshotWithFolders(temp.path()).size(), 1u);
+    EXPECT_EQ(readFile(temp.path() / "list"), "[Default Applications]\n");
+
+    EXPECT_TRUE(changes.revert());
+    EXPECT_EQ(snapshotWithFolders(temp.path()), before);
+    EXPECT_TRUE(fs::is_symlink(temp.path() / "link"));
+}
+
+TEST(RevertibleFileChanges, RemovesOnlyWhatItMay) {
+    const TempFolder temp;
+    writeFile(temp.path() / "full/file", "kept");
+    const fs::path fifo = temp.path() / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const auto before = snapshotWithFolders(temp.path());
+
+    RevertibleFileChanges changes;
+    EXPECT_TRUE(changes.removeFile(temp.path() / "missing"));
+    EXPECT_TRUE(changes.removeFolderIfEmpty(temp.path() / "missing"));
+    EXPECT_TRUE(changes.removeFolderIfEmpty(temp.path() / "full"));
+    EXPECT_FALSE(changes.removeFile(temp.path() / "full"));
+    // What cannot be kept cannot be put back, so it is not removed.
+    EXPECT_FALSE(changes.removeFile(fifo));
+    EXPECT_EQ(snapshotWithFolders(temp.path()), before);
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    EXPECT_TRUE(changes.revert());
+    EXPECT_EQ(snapshotWithFolders(temp.path()), before);
+}
+
 } // namespace
 } // namespace vellumo

@@ -55,37 +55,29 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{"EndOfRequestsThenDash", {"--", "-x.nfo"}, Action::Run, "-x.nfo"},
         CommandLineCase{"SecondDoubleDashIsAFile", {"--", "--"}, Action::Run, "--"},
         CommandLineCase{"EndOfRequestsAlone", {"--"}, Action::Run, ""},
-        CommandLineCase{"EmptyAfterEndOfRequests", {"--", "", "a.nfo"}, Action::Run, "a.nfo"}));
-
-struct ToolkitShareCase {
-    const char* name;
-    std::vector<std::string> arguments;
-    std::size_t count;
-};
-
-void PrintTo(const ToolkitShareCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
-class ToolkitShare : public testing::TestWithParam<ToolkitShareCase> {};
-
-TEST_P(ToolkitShare, EndsAtTheFirstDoubleDash) {
-    EXPECT_EQ(toolkitArgumentCount(GetParam().arguments), GetParam().count);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ToolkitShare,
-    testing::Values(ToolkitShareCase{"Nothing", {}, 0},
-                    ToolkitShareCase{"NoDoubleDash", {"-style", "fusion", "a.nfo"}, 3},
-                    ToolkitShareCase{"DoubleDashFirst", {"--", "-reverse"}, 0},
-                    ToolkitShareCase{"AfterToolkitOptions", {"-style", "fusion", "--", "-x"}, 2},
-                    ToolkitShareCase{"FirstOfTwo", {"a", "--", "--", "b"}, 1},
-                    ToolkitShareCase{"DashesInANameDoNotCount", {"--x--", "-"}, 2}));
+        CommandLineCase{"EmptyAfterEndOfRequests", {"--", "", "a.nfo"}, Action::Run, "a.nfo"},
+        CommandLineCase{"Unregister", {"--unregister"}, Action::Unregister, ""},
+        CommandLineCase{
+            "UnregisterIgnoresWhatFollows", {"--unregister", "a.nfo"}, Action::Unregister, ""},
+        CommandLineCase{
+            "UnregisterAfterFileIgnored", {"a.nfo", "--unregister"}, Action::Run, "a.nfo"},
+        CommandLineCase{"UnregisterAfterEndOfRequestsIsAFile",
+                        {"--", "--unregister"},
+                        Action::Run,
+                        "--unregister"},
+        CommandLineCase{
+            "UnregisterWithValueIsAName", {"--unregister=all"}, Action::Run, "--unregister=all"},
+        // Qt's options name files like any other argument: Qt reads its settings from the
+        // environment.
+        CommandLineCase{"ToolkitReverseIsAFile", {"-reverse"}, Action::Run, "-reverse"},
+        CommandLineCase{"ToolkitPlatformIsAFile", {"-platform", "xcb"}, Action::Run, "-platform"},
+        CommandLineCase{
+            "ToolkitStyleBeforeEndOfRequests", {"-style", "--", "a.nfo"}, Action::Run, "-style"}));
 
 TEST(CommandLineTexts, NameTheProgramAndItsOptions) {
     const std::string help = viewerHelpText("vellumo");
     EXPECT_TRUE(help.starts_with("Usage: vellumo ")) << help;
-    for (const char* option : {"--help", "--version", "--", "-reverse"}) {
+    for (const char* option : {"--help", "--version", "--unregister", "--", "QT_QPA_PLATFORM"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
     EXPECT_TRUE(help.ends_with("\n"));

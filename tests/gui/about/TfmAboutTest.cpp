@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -308,12 +309,25 @@ void TfmAboutTest::infoShowsSixLinesWhole() {
     TfmAbout window(owner_.get());
     auto* info = window.findChild<QLabel*>(QStringLiteral("lbInfo"));
     QVERIFY(info);
+    // The project's one version (as major.minor) and release date (year-month-day), the date
+    // turned round to day.month.year by hand.
+    const QString version = QStringLiteral(VELLUMO_VERSION).section(QLatin1Char('.'), 0, 1);
+    const QStringList date = QStringLiteral(VELLUMO_RELEASE_DATE).split(QLatin1Char('-'));
+    QCOMPARE(date.size(), 3);
     const QStringList lines{
-        QStringLiteral("Vellumo v1.2 Final"),     QStringLiteral("Release: 12.12.2026"),
-        QStringLiteral("Brisvel / Vellumo team"), QString(),
-        QStringLiteral("Simple NFO, DIZ & ASC"),  QStringLiteral("file viewer in diff charsets"),
+        QStringLiteral("Vellumo v") + version + QStringLiteral(" Final"),
+        QStringLiteral("Release: ") + date[2] + QLatin1Char('.') + date[1] + QLatin1Char('.') +
+            date[0],
+        QStringLiteral("Brisvel / Vellumo team"),
+        QString(),
+        QStringLiteral("Simple NFO, DIZ & ASC"),
+        QStringLiteral("file viewer in diff charsets"),
     };
     QCOMPARE(info->text(), lines.join(QLatin1Char('\n')));
+    QVERIFY2(QRegularExpression(QStringLiteral("^Release: \\d\\d\\.\\d\\d\\.\\d{4}$"))
+                 .match(lines[1])
+                 .hasMatch(),
+             qPrintable(lines[1]));
     QCOMPARE(info->textFormat(), Qt::PlainText); // the "&" shows as itself
     QVERIFY(info->wordWrap());
     QCOMPARE(info->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
