@@ -1,6 +1,8 @@
 #include "core/ansi/AnsiScreen.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 
 namespace vellumo {
 
@@ -38,18 +40,12 @@ AnsiScreen::LookId AnsiScreen::lookId(const AnsiLook& look) {
 void AnsiScreen::growTo(std::size_t rows) {
     while (blocks_.size() * kRowsPerBlock < rows) {
         blocks_.push_back({std::string(kRowsPerBlock * width_, ' '),
-                           std::vector<LookId>(kRowsPerBlock * width_, kPlainLook)});
+                           std::vector<LookId>(kRowsPerBlock * width_, newRowLook_), 0});
     }
     height_ = rows;
 }
 
-void AnsiScreen::blank(std::size_t row, std::size_t from, std::size_t to, LookId look) {
-    if (row >= mostRows_ || from >= to) {
-        return;
-    }
-    if (row >= height_) {
-        growTo(row + 1);
-    }
+void AnsiScreen::fillRow(std::size_t row, std::size_t from, std::size_t to, LookId look) {
     Block& block = blocks_[row / kRowsPerBlock];
     const auto start = static_cast<std::ptrdiff_t>(row % kRowsPerBlock * width_);
     std::fill(block.bytes.begin() + start + static_cast<std::ptrdiff_t>(from),
@@ -58,10 +54,90 @@ void AnsiScreen::blank(std::size_t row, std::size_t from, std::size_t to, LookId
               block.looks.begin() + start + static_cast<std::ptrdiff_t>(to), look);
 }
 
-void AnsiScreen::blankAll(LookId look) {
-    for (std::size_t row = 0; row < height_; ++row) {
-        blank(row, 0, width_, look);
+void AnsiScreen::blank(std::size_t row, std::size_t from, std::size_t to, LookId look) {
+    to = std::min(to, width_);
+    if (from >= to) {
+        return;
     }
+    if (row >= height_) {
+        if (row >= mostRows_ || look == newRowLook_) {
+            return;
+        }
+        growTo(row + 1);
+    }
+    Block& block = blocks_[row / kRowsPerBlock];
+    if (look == newRowLook_ && (block.drawnRows & rowBit(row)) == 0) {
+        return;
+    }
+    fillRow(row, from, to, look);
+    if (look == newRowLook_ && from == 0 && to == width_) {
+        block.drawnRows &= ~rowBit(row);
+    } else {
+        block.drawnRows |= rowBit(row);
+        markDrawn(row);
+    }
+}
+
+void AnsiScreen::blankRows(std::size_t from, std::size_t to, LookId look) {
+    to = std::min(to, height_);
+    if (from >= to) {
+        return;
+    }
+    if (look == newRowLook_) {
+        blankDrawnRows(from, to);
+        return;
+    }
+    for (std::size_t row = from; row < to; ++row) {
+        fillRow(row, 0, width_, look);
+        blocks_[row / kRowsPerBlock].drawnRows |= rowBit(row);
+    }
+    markDrawn(from);
+    markDrawn(to - 1);
+}
+
+void AnsiScreen::blankDrawnRows(std::size_t from, std::size_t to) {
+    const std::size_t first = std::max(from, drawnFrom_);
+    const std::size_t end = std::min(to, drawnTo_);
+    for (std::size_t blockStart = first / kRowsPerBlock * kRowsPerBlock; blockStart < end;
+         blockStart += kRowsPerBlock) {
+        Block& block = blocks_[blockStart / kRowsPerBlock];
+        const std::size_t low = std::max(first, blockStart) - blockStart;
+        const std::size_t high = std::min(end, blockStart + kRowsPerBlock) - blockStart;
+        const std::uint64_t inRange =
+            (high == kRowsPerBlock ? ~std::uint64_t{0} : (std::uint64_t{1} << high) - 1) &
+            ~((std::uint64_t{1} << low) - 1);
+        for (std::uint64_t rows = block.drawnRows & inRange; rows != 0; rows &= rows - 1) {
+            fillRow(blockStart + static_cast<std::size_t>(std::countr_zero(rows)), 0, width_,
+                    newRowLook_);
+        }
+        block.drawnRows &= ~inRange;
+    }
+    // What is left drawn lies outside [from, to).
+    if (from <= drawnFrom_) {
+        drawnFrom_ = std::max(drawnFrom_, to);
+    }
+    if (to >= drawnTo_) {
+        drawnTo_ = std::min(drawnTo_, from);
+    }
+    if (drawnFrom_ >= drawnTo_) {
+        drawnFrom_ = SIZE_MAX;
+        drawnTo_ = 0;
+    }
+}
+
+void AnsiScreen::clear(LookId look) {
+    if (look == newRowLook_) {
+        blankDrawnRows(0, height_);
+    } else {
+        // Every row would have to be blanked again in the new look: dropping them costs less,
+        // and new rows come in blank in it.
+        blocks_.clear();
+        drawnFrom_ = SIZE_MAX;
+        drawnTo_ = 0;
+        newRowLook_ = look;
+    }
+    height_ = 0;
+    wasCut_ = false;
 }
 
 } // namespace vellumo
