@@ -98,6 +98,10 @@ void timeEraseBombs() {
         {"bottom, erase from the start", eraseBomb(1, "\x1B[1J", kilobytes), 80},
         {"home, erase the line", eraseBomb(1, "\x1B[H\x1B[2K", kilobytes), 80},
         {"clear, step down, draw", eraseBomb(0, "\x1B[2J\x1B[99999Bx", kilobytes), 80},
+        {"same, in two colors",
+         eraseBomb(0, "\x1B[41m\x1B[2J\x1B[99999Bx\x1B[42m\x1B[2J\x1B[99999Bx", kilobytes), 80},
+        {"home, erase in two colors", eraseBomb(1, "\x1B[H\x1B[41m\x1B[J\x1B[42m\x1B[J", kilobytes),
+         80},
     };
     std::printf("erase bombs:\n");
     for (const EraseBomb& bomb : bombs) {

@@ -65,8 +65,15 @@ public:
     // True once 0x1A was read: further text is ignored.
     bool ended() const { return state_ == State::Ended; }
 
-    const AnsiScreen& screen() const { return screen_; }
-    AnsiScreen takeScreen() { return std::move(screen_); }
+    // The screen so far, settled to be read.
+    const AnsiScreen& screen() {
+        screen_.settle();
+        return screen_;
+    }
+    AnsiScreen takeScreen() {
+        screen_.settle();
+        return std::move(screen_);
+    }
 
 private:
     enum class State : std::uint8_t {

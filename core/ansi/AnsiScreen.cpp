@@ -40,13 +40,29 @@ AnsiScreen::LookId AnsiScreen::lookId(const AnsiLook& look) {
 void AnsiScreen::growTo(std::size_t rows) {
     while (blocks_.size() * kRowsPerBlock < rows) {
         blocks_.push_back({std::string(kRowsPerBlock * width_, ' '),
-                           std::vector<LookId>(kRowsPerBlock * width_, newRowLook_), 0});
+                           std::vector<LookId>(kRowsPerBlock * width_, newRowLook_), 0, kNoBlank});
     }
     height_ = rows;
 }
 
+void AnsiScreen::blankBlock(Block& block) {
+    std::fill(block.bytes.begin(), block.bytes.end(), ' ');
+    std::fill(block.looks.begin(), block.looks.end(), block.blankLook);
+    block.blankLook = kNoBlank;
+}
+
+void AnsiScreen::settle() {
+    // Blocks below the rows in use stay marked until something is drawn in them.
+    const std::size_t used = (height_ + kRowsPerBlock - 1) / kRowsPerBlock;
+    for (std::size_t index = 0; index < used; ++index) {
+        if (blocks_[index].blankLook != kNoBlank) {
+            blankBlock(blocks_[index]);
+        }
+    }
+}
+
 void AnsiScreen::fillRow(std::size_t row, std::size_t from, std::size_t to, LookId look) {
-    Block& block = blocks_[row / kRowsPerBlock];
+    Block& block = drawableBlock(row);
     const auto start = static_cast<std::ptrdiff_t>(row % kRowsPerBlock * width_);
     std::fill(block.bytes.begin() + start + static_cast<std::ptrdiff_t>(from),
               block.bytes.begin() + start + static_cast<std::ptrdiff_t>(to), ' ');
@@ -78,6 +94,20 @@ void AnsiScreen::blank(std::size_t row, std::size_t from, std::size_t to, LookId
     }
 }
 
+namespace {
+
+// The bits of a block's rows that lie in [from, to), for a block starting at blockStart.
+std::uint64_t rowsInRange(std::size_t blockStart, std::size_t rowsPerBlock, std::size_t from,
+                          std::size_t to) {
+    const std::size_t low = std::max(from, blockStart) - blockStart;
+    const std::size_t high = std::min(to, blockStart + rowsPerBlock) - blockStart;
+    const std::uint64_t below =
+        high == rowsPerBlock ? ~std::uint64_t{0} : (std::uint64_t{1} << high) - 1;
+    return below & ~((std::uint64_t{1} << low) - 1);
+}
+
+} // namespace
+
 void AnsiScreen::blankRows(std::size_t from, std::size_t to, LookId look) {
     to = std::min(to, height_);
     if (from >= to) {
@@ -87,9 +117,19 @@ void AnsiScreen::blankRows(std::size_t from, std::size_t to, LookId look) {
         blankDrawnRows(from, to);
         return;
     }
-    for (std::size_t row = from; row < to; ++row) {
-        fillRow(row, 0, width_, look);
-        blocks_[row / kRowsPerBlock].drawnRows |= rowBit(row);
+    for (std::size_t blockStart = from / kRowsPerBlock * kRowsPerBlock; blockStart < to;
+         blockStart += kRowsPerBlock) {
+        Block& block = blocks_[blockStart / kRowsPerBlock];
+        const std::uint64_t inRange = rowsInRange(blockStart, kRowsPerBlock, from, to);
+        if (inRange == ~std::uint64_t{0}) {
+            block.blankLook = look;
+        } else {
+            for (std::uint64_t rows = inRange; rows != 0; rows &= rows - 1) {
+                fillRow(blockStart + static_cast<std::size_t>(std::countr_zero(rows)), 0, width_,
+                        look);
+            }
+        }
+        block.drawnRows |= inRange;
     }
     markDrawn(from);
     markDrawn(to - 1);
@@ -101,14 +141,19 @@ void AnsiScreen::blankDrawnRows(std::size_t from, std::size_t to) {
     for (std::size_t blockStart = first / kRowsPerBlock * kRowsPerBlock; blockStart < end;
          blockStart += kRowsPerBlock) {
         Block& block = blocks_[blockStart / kRowsPerBlock];
-        const std::size_t low = std::max(first, blockStart) - blockStart;
-        const std::size_t high = std::min(end, blockStart + kRowsPerBlock) - blockStart;
-        const std::uint64_t inRange =
-            (high == kRowsPerBlock ? ~std::uint64_t{0} : (std::uint64_t{1} << high) - 1) &
-            ~((std::uint64_t{1} << low) - 1);
-        for (std::uint64_t rows = block.drawnRows & inRange; rows != 0; rows &= rows - 1) {
-            fillRow(blockStart + static_cast<std::size_t>(std::countr_zero(rows)), 0, width_,
-                    newRowLook_);
+        const std::uint64_t inRange = rowsInRange(blockStart, kRowsPerBlock, first, end);
+        const std::uint64_t drawn = block.drawnRows & inRange;
+        if (drawn == 0) {
+            continue;
+        }
+        if (inRange == ~std::uint64_t{0} && block.blankLook != kNoBlank) {
+            // Still only marked: it stays so, in the new look.
+            block.blankLook = newRowLook_;
+        } else {
+            for (std::uint64_t rows = drawn; rows != 0; rows &= rows - 1) {
+                fillRow(blockStart + static_cast<std::size_t>(std::countr_zero(rows)), 0, width_,
+                        newRowLook_);
+            }
         }
         block.drawnRows &= ~inRange;
     }
@@ -129,9 +174,10 @@ void AnsiScreen::clear(LookId look) {
     if (look == newRowLook_) {
         blankDrawnRows(0, height_);
     } else {
-        // Every row would have to be blanked again in the new look: dropping them costs less,
-        // and new rows come in blank in it.
-        blocks_.clear();
+        for (Block& block : blocks_) {
+            block.blankLook = look;
+            block.drawnRows = 0;
+        }
         drawnFrom_ = SIZE_MAX;
         drawnTo_ = 0;
         newRowLook_ = look;

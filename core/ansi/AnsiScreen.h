@@ -3,6 +3,7 @@
 #include "core/ansi/AnsiLook.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -33,9 +34,12 @@ struct AnsiCell {
 //
 // Erasing costs what the art drew, not what the screen could hold: each block knows which of
 // its rows were drawn on since they were last blank in the look new rows come in with, so an
-// erase in that look skips the rest; rows below the art are never made by an erase in it; and
-// a clear drops the rows instead of blanking them. Art that clears the screen over and over
-// with a tall screen under it thus costs no more than the art it draws.
+// erase in that look skips the rest; rows below the art are never made by an erase in it; a
+// whole block that an erase blanks is only marked, and blanked when something is drawn in it
+// or by settle(); and a clear keeps the blocks, marked too, for the rows that come in after
+// it. Art that erases a tall screen over and over thus costs no more than the art it draws.
+//
+// Rows are read once the screen is settled; the interpreter settles every screen it gives.
 class AnsiScreen {
 public:
     using LookId = std::uint32_t;
@@ -54,11 +58,13 @@ public:
     // A row's cells, for row < height().
     std::string_view rowBytes(std::size_t row) const {
         const Block& block = blocks_[row / kRowsPerBlock];
+        assert(block.blankLook == kNoBlank);
         return std::string_view(block.bytes).substr(row % kRowsPerBlock * width_, width_);
     }
     // The looks of a row's cells, as numbers that look() turns into looks.
     std::span<const LookId> rowLooks(std::size_t row) const {
         const Block& block = blocks_[row / kRowsPerBlock];
+        assert(block.blankLook == kNoBlank);
         return std::span<const LookId>(block.looks).subspan(row % kRowsPerBlock * width_, width_);
     }
     const AnsiLook& look(LookId id) const { return looks_[id]; }
@@ -86,7 +92,7 @@ public:
             }
             growTo(row + 1);
         }
-        Block& block = blocks_[row / kRowsPerBlock];
+        Block& block = drawableBlock(row);
         const std::size_t at = row % kRowsPerBlock * width_ + column;
         bytes.copy(block.bytes.data() + at, bytes.size());
         std::fill_n(block.looks.begin() + static_cast<std::ptrdiff_t>(at), bytes.size(), look);
@@ -106,8 +112,12 @@ public:
     // in from now on come in blank in a look (the background of a cleared terminal screen).
     void clear(LookId look);
 
+    // Blanks the blocks that erases left marked.
+    void settle();
+
 private:
     static constexpr std::size_t kRowsPerBlock = 64;
+    static constexpr LookId kNoBlank = ~LookId{0};
 
     struct Block {
         std::string bytes;
@@ -115,6 +125,8 @@ private:
         // A bit for each of the block's rows that may hold something other than blanks in the
         // look new rows come in with.
         std::uint64_t drawnRows = 0;
+        // Unless kNoBlank, the block is all blanks in this look, whatever its cells still hold.
+        LookId blankLook = kNoBlank;
     };
 
     static std::uint64_t rowBit(std::size_t row) {
@@ -124,6 +136,15 @@ private:
         drawnFrom_ = std::min(drawnFrom_, row);
         drawnTo_ = std::max(drawnTo_, row + 1);
     }
+    // The block of a row, its cells blanked first if an erase left it marked.
+    Block& drawableBlock(std::size_t row) {
+        Block& block = blocks_[row / kRowsPerBlock];
+        if (block.blankLook != kNoBlank) {
+            blankBlock(block);
+        }
+        return block;
+    }
+    void blankBlock(Block& block);
     void growTo(std::size_t rows);
     void fillRow(std::size_t row, std::size_t from, std::size_t to, LookId look);
     // Blanks the drawn rows among [from, to) in the look new rows come in with.
@@ -133,8 +154,8 @@ private:
     std::size_t mostRows_;
     std::size_t height_ = 0;
     bool wasCut_ = false;
-    // The look rows come in with. Rows of the blocks below height_ are always blank in it, so
-    // growing never has to blank them again.
+    // The look rows come in with. Rows of the blocks below height_ are always blank in it
+    // (or marked so), so growing never has to blank them again.
     LookId newRowLook_ = kPlainLook;
     // No row outside [drawnFrom_, drawnTo_) is drawn, so that erasing a stretch of rows looks
     // only at the blocks where something may have been drawn.
