@@ -17,6 +17,16 @@ std::uint64_t lookKey(const AnsiLook& look) {
            std::uint64_t{look.blink} << 50;
 }
 
+// The bits of a block's rows that lie in [from, to), for a block starting at blockStart.
+std::uint64_t rowsInRange(std::size_t blockStart, std::size_t rowsPerBlock, std::size_t from,
+                          std::size_t to) {
+    const std::size_t low = std::max(from, blockStart) - blockStart;
+    const std::size_t high = std::min(to, blockStart + rowsPerBlock) - blockStart;
+    const std::uint64_t below =
+        high == rowsPerBlock ? ~std::uint64_t{0} : (std::uint64_t{1} << high) - 1;
+    return below & ~((std::uint64_t{1} << low) - 1);
+}
+
 } // namespace
 
 AnsiScreen::AnsiScreen(std::size_t width, std::size_t mostRows)
@@ -93,20 +103,6 @@ void AnsiScreen::blank(std::size_t row, std::size_t from, std::size_t to, LookId
         markDrawn(row);
     }
 }
-
-namespace {
-
-// The bits of a block's rows that lie in [from, to), for a block starting at blockStart.
-std::uint64_t rowsInRange(std::size_t blockStart, std::size_t rowsPerBlock, std::size_t from,
-                          std::size_t to) {
-    const std::size_t low = std::max(from, blockStart) - blockStart;
-    const std::size_t high = std::min(to, blockStart + rowsPerBlock) - blockStart;
-    const std::uint64_t below =
-        high == rowsPerBlock ? ~std::uint64_t{0} : (std::uint64_t{1} << high) - 1;
-    return below & ~((std::uint64_t{1} << low) - 1);
-}
-
-} // namespace
 
 void AnsiScreen::blankRows(std::size_t from, std::size_t to, LookId look) {
     to = std::min(to, height_);
