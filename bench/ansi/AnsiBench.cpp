@@ -3,6 +3,8 @@
 // backgrounds), cursor steps over empty stretches, CR LF row ends, and now and then 256-color
 // and 24-bit colors. Prints MB/s of ANSI into cells, best of a few rounds, by the clock and by
 // the processor time the process was given (the two part when other work shares the machine).
+// Then times files that erase over and over a screen they made tall with one cursor step:
+// erasing must cost what the art draws, not what the screen could hold.
 //
 //   vellumo-bench-ansi [ROWS]        (default 60 000 rows, about 15 MB)
 #include "core/ansi/AnsiInterpreter.h"
@@ -67,6 +69,52 @@ std::string generateArt(std::size_t rows) {
     return art;
 }
 
+struct EraseBomb {
+    const char* name;
+    std::string text;
+    std::size_t width;
+};
+
+// A cursor step to the bottom of the most rows a screen holds, one character there, then
+// the same erase over and over.
+std::string eraseBomb(std::size_t steps, const std::string& erase, std::size_t bytes) {
+    std::string text;
+    for (std::size_t i = 0; i < steps; ++i) {
+        text += "\x1B[99999B";
+    }
+    text += "x";
+    while (text.size() + erase.size() <= bytes) {
+        text += erase;
+    }
+    return text;
+}
+
+void timeEraseBombs() {
+    const std::size_t kilobytes = 10 << 10;
+    const EraseBomb bombs[] = {
+        {"clear screen", eraseBomb(1, "\x1B[2J", kilobytes), 80},
+        {"clear screen, 1 column", eraseBomb(80, "\x1B[2J", 1536), 1},
+        {"home, erase to the end", eraseBomb(1, "\x1B[H\x1B[J", kilobytes), 80},
+        {"bottom, erase from the start", eraseBomb(1, "\x1B[1J", kilobytes), 80},
+        {"home, erase the line", eraseBomb(1, "\x1B[H\x1B[2K", kilobytes), 80},
+        {"clear, step down, draw", eraseBomb(0, "\x1B[2J\x1B[99999Bx", kilobytes), 80},
+        {"same, in two colors",
+         eraseBomb(0, "\x1B[41m\x1B[2J\x1B[99999Bx\x1B[42m\x1B[2J\x1B[99999Bx", kilobytes), 80},
+        {"home, erase in two colors", eraseBomb(1, "\x1B[H\x1B[41m\x1B[J\x1B[42m\x1B[J", kilobytes),
+         80},
+    };
+    std::printf("erase bombs:\n");
+    for (const EraseBomb& bomb : bombs) {
+        const auto start = Clock::now();
+        const double processorStart = processorSeconds();
+        const vellumo::AnsiScreen screen = vellumo::interpretAnsi(bomb.text, {.width = bomb.width});
+        const double processor = processorSeconds() - processorStart;
+        const double clock = std::chrono::duration<double>(Clock::now() - start).count();
+        std::printf("  %-30s %6zu bytes  %9.1f ms by the clock  %9.1f ms processor  %zu rows\n",
+                    bomb.name, bomb.text.size(), clock * 1e3, processor * 1e3, screen.height());
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -95,5 +143,6 @@ int main(int argc, char** argv) {
                 megabytes / best, cells / best / 1e6);
     std::printf("  processor time   %7.1f ms  %5.0f MB/s  %5.1f million cells/s\n",
                 bestProcessor * 1e3, megabytes / bestProcessor, cells / bestProcessor / 1e6);
+    timeEraseBombs();
     return 0;
 }

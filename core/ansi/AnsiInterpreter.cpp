@@ -3,6 +3,7 @@
 #include "core/charsets/TabStops.h"
 
 #include <algorithm>
+#include <string>
 #include <utility>
 
 namespace vellumo {
@@ -11,6 +12,7 @@ namespace {
 
 constexpr char kEscape = '\x1B';
 constexpr char kEndOfFile = '\x1A';
+constexpr char kBell = '\x07';
 
 // Every byte but the five that the text acts on is a character, control bytes too.
 bool isCharacter(char byte) {
@@ -51,21 +53,23 @@ void AnsiInterpreter::feed(std::string_view text) {
             break;
         }
         case State::Escape:
-            if (byte == '[') {
-                beginSequence();
-            } else if (byte == kEscape) {
-                // A doubled escape: the second one may still begin a sequence.
-            } else if (byte >= 0x40 && byte <= 0x7E) {
-                state_ = State::Text; // a two-byte escape, which art has no use for
-            } else {
-                state_ = State::Text;
-                writeText(byte);
-            }
+            readEscape(byte);
             break;
         case State::Sequence:
             if (!readSequence(byte)) {
                 state_ = State::Text;
+                lastCharacter_.reset();
                 writeText(byte);
+            }
+            break;
+        case State::ControlString:
+            i = skipControlString(text, i);
+            break;
+        case State::ControlStringEscape:
+            if (byte == '\\') {
+                state_ = State::Text;
+            } else {
+                readEscape(byte);
             }
             break;
         case State::Ended:
@@ -74,15 +78,66 @@ void AnsiInterpreter::feed(std::string_view text) {
     }
 }
 
+void AnsiInterpreter::readEscape(char byte) {
+    if (byte == '[') {
+        beginSequence();
+        return;
+    }
+    lastCharacter_.reset();
+    switch (byte) {
+    case kEscape:
+        // A doubled escape: the second one may still begin a sequence.
+        state_ = State::Escape;
+        return;
+    case 'P': // device control string
+    case 'X': // start of string
+    case '^': // privacy message
+    case '_': // application program command
+    case ']': // operating system command
+        state_ = State::ControlString;
+        bellEndsString_ = byte == ']';
+        return;
+    default:
+        state_ = State::Text;
+        if (static_cast<unsigned char>(byte) < 0x40 || static_cast<unsigned char>(byte) > 0x7E) {
+            writeText(byte);
+        }
+        // Otherwise a two-byte escape, which art has no use for.
+        return;
+    }
+}
+
+std::size_t AnsiInterpreter::skipControlString(std::string_view text, std::size_t i) {
+    for (; i < text.size(); ++i) {
+        const char byte = text[i];
+        if (byte == kEscape) {
+            state_ = State::ControlStringEscape;
+            return i;
+        }
+        if (byte == kEndOfFile) {
+            state_ = State::Ended;
+            return i;
+        }
+        if (byte == kBell && bellEndsString_) {
+            state_ = State::Text;
+            return i;
+        }
+    }
+    return text.size() - 1;
+}
+
 void AnsiInterpreter::writeText(char byte) {
     switch (byte) {
     case '\r':
+        lastCharacter_.reset();
         column_ = 0;
         return;
     case '\n':
+        lastCharacter_.reset();
         moveTo(row_ + 1, 0);
         return;
     case '\t':
+        lastCharacter_.reset();
         column_ = std::min<std::size_t>(tabStopAfter(column_), screen_.width() - 1);
         return;
     case kEscape:
@@ -98,6 +153,7 @@ void AnsiInterpreter::writeText(char byte) {
 }
 
 void AnsiInterpreter::writeCharacters(std::string_view characters) {
+    lastCharacter_ = characters.back();
     while (!characters.empty()) {
         const std::size_t inRow = std::min(characters.size(), screen_.width() - column_);
         screen_.put(row_, column_, characters.substr(0, inRow), look_);
@@ -130,6 +186,8 @@ bool AnsiInterpreter::readSequence(char byte) {
         state_ = State::Text;
         if (!malformed_ && !hasIntermediates_) {
             runSequence(byte);
+        } else {
+            lastCharacter_.reset();
         }
         return true;
     }
@@ -172,6 +230,8 @@ std::uint32_t AnsiInterpreter::count() const {
 }
 
 void AnsiInterpreter::runSequence(char final) {
+    // Only the character right before REP is repeated, so any other sequence forgets it.
+    const std::optional<char> lastCharacter = std::exchange(lastCharacter_, std::nullopt);
     if (privateMarker_ != 0) {
         if (privateMarker_ == '?' && (final == 'h' || final == 'l')) {
             for (std::size_t i = 0; i < parameterCount_; ++i) {
@@ -223,16 +283,12 @@ void AnsiInterpreter::runSequence(char final) {
     case 'J':
         if (parameter(0) == 0) {
             screen_.blank(row_, column_, screen_.width(), blankLook());
-            for (std::size_t row = row_ + 1; row < screen_.height(); ++row) {
-                screen_.blank(row, 0, screen_.width(), blankLook());
-            }
+            screen_.blankRows(row_ + 1, screen_.height(), blankLook());
         } else if (parameter(0) == 1) {
-            for (std::size_t row = 0; row < row_ && row < screen_.height(); ++row) {
-                screen_.blank(row, 0, screen_.width(), blankLook());
-            }
+            screen_.blankRows(0, row_, blankLook());
             screen_.blank(row_, 0, column_ + 1, blankLook());
         } else if (parameter(0) == 2) {
-            screen_.blankAll(blankLook());
+            screen_.clear(blankLook());
             moveTo(0, 0);
         }
         break;
@@ -245,6 +301,11 @@ void AnsiInterpreter::runSequence(char final) {
             screen_.blank(row_, 0, screen_.width(), blankLook());
         }
         break;
+    case 'b':
+        if (lastCharacter) {
+            repeat(*lastCharacter, count());
+        }
+        break;
     case 's':
         savedRow_ = row_;
         savedColumn_ = column_;
@@ -254,6 +315,20 @@ void AnsiInterpreter::runSequence(char final) {
         break;
     default:
         break;
+    }
+}
+
+void AnsiInterpreter::repeat(char character, std::size_t times) {
+    const std::string row(std::min(times, screen_.width()), character);
+    while (times > 0) {
+        const std::size_t inRow = std::min(times, screen_.width() - column_);
+        const bool belowTheLimit = row_ >= screen_.mostRows();
+        writeCharacters(std::string_view(row).substr(0, inRow));
+        // Below the limit every character is dropped: the first has marked the screen cut.
+        if (belowTheLimit) {
+            break;
+        }
+        times -= inRow;
     }
 }
 

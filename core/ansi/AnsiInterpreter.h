@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -38,11 +39,21 @@ struct AnsiOptions {
 //
 // CR returns to column 0, LF goes to column 0 of the next row, TAB to the next multiple of 8
 // (at most the last column); writing the last column of a row goes on at the start of the next,
-// as the DOS console did. Other bytes, control bytes too, are characters. ECMA-48 control
-// sequences set colors (SGR and the 24-bit "t"), move the cursor (A B C D G H f d), erase
-// (J, K), save and restore the cursor (s u), and switch iCE colors (?33h, ?33l); any other
-// sequence is read to its end and does nothing. A sequence broken off by a byte that cannot be
-// part of it does nothing either, and that byte is read as if the sequence had not begun.
+// as the DOS console did. Other bytes, control bytes too, are characters (0x80-0x9F as well:
+// in DOS art they are letters, never 8-bit controls). ECMA-48 control sequences set colors
+// (SGR and the 24-bit "t"), move the cursor (A B C D G H f d), erase (J, K), repeat the
+// character just drawn (b), save and restore the cursor (s u), and switch iCE colors (?33h,
+// ?33l); any other sequence is read to its end and does nothing. A sequence broken off by a
+// byte that cannot be part of it does nothing either, and that byte is read as if the sequence
+// had not begun.
+//
+// ESC[2J clears the screen and homes the cursor, as ANSI.SYS did: the art is what is drawn
+// after it, and rows that come in afterwards are blank in the background it was given.
+//
+// Control strings (ESC P, ESC ], ESC X, ESC ^ and ESC _, ended by ESC \, an operating system
+// command by BEL too) are skipped whole: titles, palettes and pictures for terminals are not
+// part of the art. Another escape ends a string as well and begins its own sequence; a string
+// that is never ended hides the rest of the text, as it does on a terminal.
 //
 // The text may be given in pieces, split anywhere.
 class AnsiInterpreter {
@@ -54,11 +65,26 @@ public:
     // True once 0x1A was read: further text is ignored.
     bool ended() const { return state_ == State::Ended; }
 
-    const AnsiScreen& screen() const { return screen_; }
-    AnsiScreen takeScreen() { return std::move(screen_); }
+    // The screen so far, settled to be read.
+    const AnsiScreen& screen() {
+        screen_.settle();
+        return screen_;
+    }
+    AnsiScreen takeScreen() {
+        screen_.settle();
+        return std::move(screen_);
+    }
 
 private:
-    enum class State : std::uint8_t { Text, Escape, Sequence, Ended };
+    enum class State : std::uint8_t {
+        Text,
+        Escape,
+        Sequence,
+        ControlString,
+        // An escape inside a control string, which ends it.
+        ControlStringEscape,
+        Ended
+    };
 
     static constexpr std::size_t kMostParameters = 32;
     static constexpr std::uint32_t kLargestParameter = 99'999;
@@ -67,10 +93,15 @@ private:
     // something.
     void writeText(char byte);
     void writeCharacters(std::string_view characters);
+    // The byte after an escape.
+    void readEscape(char byte);
     void beginSequence();
+    // Skips control string bytes from text[i] on; returns the index of the last byte read.
+    std::size_t skipControlString(std::string_view text, std::size_t i);
     // Reads one byte of a control sequence; false when the byte broke the sequence off.
     bool readSequence(char byte);
     void runSequence(char final);
+    void repeat(char character, std::size_t times);
     void moveTo(std::size_t row, std::size_t column);
     // The look of cells an erase blanks, as the screen numbers it.
     AnsiScreen::LookId blankLook();
@@ -89,6 +120,10 @@ private:
     std::size_t column_ = 0;
     std::size_t savedRow_ = 0;
     std::size_t savedColumn_ = 0;
+    // The character just drawn, which REP repeats; none once anything else comes between.
+    std::optional<char> lastCharacter_;
+    // Whether BEL ends the control string being skipped (it does an operating system command).
+    bool bellEndsString_ = false;
 
     // The control sequence being read.
     std::array<std::uint32_t, kMostParameters> parameters_{};

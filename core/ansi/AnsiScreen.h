@@ -3,6 +3,7 @@
 #include "core/ansi/AnsiLook.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -30,6 +31,15 @@ struct AnsiCell {
 // the looks the screen has seen; with the byte that makes five bytes a cell. Rows are kept in
 // blocks that never move, so that a screen growing row by row touches its memory once instead
 // of copying it over and over.
+//
+// Erasing costs what the art drew, not what the screen could hold: each block knows which of
+// its rows were drawn on since they were last blank in the look new rows come in with, so an
+// erase in that look skips the rest; rows below the art are never made by an erase in it; a
+// whole block that an erase blanks is only marked, and blanked when something is drawn in it
+// or by settle(); and a clear keeps the blocks, marked too, for the rows that come in after
+// it. Art that erases a tall screen over and over thus costs no more than the art it draws.
+//
+// Rows are read once the screen is settled; the interpreter settles every screen it gives.
 class AnsiScreen {
 public:
     using LookId = std::uint32_t;
@@ -48,11 +58,13 @@ public:
     // A row's cells, for row < height().
     std::string_view rowBytes(std::size_t row) const {
         const Block& block = blocks_[row / kRowsPerBlock];
+        assert(block.blankLook == kNoBlank);
         return std::string_view(block.bytes).substr(row % kRowsPerBlock * width_, width_);
     }
     // The looks of a row's cells, as numbers that look() turns into looks.
     std::span<const LookId> rowLooks(std::size_t row) const {
         const Block& block = blocks_[row / kRowsPerBlock];
+        assert(block.blankLook == kNoBlank);
         return std::span<const LookId>(block.looks).subspan(row % kRowsPerBlock * width_, width_);
     }
     const AnsiLook& look(LookId id) const { return looks_[id]; }
@@ -80,33 +92,75 @@ public:
             }
             growTo(row + 1);
         }
-        Block& block = blocks_[row / kRowsPerBlock];
+        Block& block = drawableBlock(row);
         const std::size_t at = row % kRowsPerBlock * width_ + column;
         bytes.copy(block.bytes.data() + at, bytes.size());
         std::fill_n(block.looks.begin() + static_cast<std::ptrdiff_t>(at), bytes.size(), look);
+        block.drawnRows |= rowBit(row);
+        markDrawn(row);
     }
 
-    // Blanks the columns [from, to) of a row with a look, bringing the row into the screen;
-    // nothing happens at row mostRows() or below.
+    // Blanks the columns [from, to) of a row with a look. A row below the screen's last is
+    // brought in only when the look differs from the one new rows come in with (and is above
+    // mostRows()); otherwise it would be blank in it anyway.
     void blank(std::size_t row, std::size_t from, std::size_t to, LookId look);
 
-    // Blanks every row the screen has.
-    void blankAll(LookId look);
+    // Blanks whole rows [from, to) of those the screen has, with a look.
+    void blankRows(std::size_t from, std::size_t to, LookId look);
+
+    // Leaves the screen without rows, as if nothing had been drawn, and not cut; rows it takes
+    // in from now on come in blank in a look (the background of a cleared terminal screen).
+    void clear(LookId look);
+
+    // Blanks the blocks that erases left marked.
+    void settle();
 
 private:
     static constexpr std::size_t kRowsPerBlock = 64;
+    static constexpr LookId kNoBlank = ~LookId{0};
 
     struct Block {
         std::string bytes;
         std::vector<LookId> looks;
+        // A bit for each of the block's rows that may hold something other than blanks in the
+        // look new rows come in with.
+        std::uint64_t drawnRows = 0;
+        // Unless kNoBlank, the block is all blanks in this look, whatever its cells still hold.
+        LookId blankLook = kNoBlank;
     };
 
+    static std::uint64_t rowBit(std::size_t row) {
+        return std::uint64_t{1} << (row % kRowsPerBlock);
+    }
+    void markDrawn(std::size_t row) {
+        drawnFrom_ = std::min(drawnFrom_, row);
+        drawnTo_ = std::max(drawnTo_, row + 1);
+    }
+    // The block of a row, its cells blanked first if an erase left it marked.
+    Block& drawableBlock(std::size_t row) {
+        Block& block = blocks_[row / kRowsPerBlock];
+        if (block.blankLook != kNoBlank) {
+            blankBlock(block);
+        }
+        return block;
+    }
+    void blankBlock(Block& block);
     void growTo(std::size_t rows);
+    void fillRow(std::size_t row, std::size_t from, std::size_t to, LookId look);
+    // Blanks the drawn rows among [from, to) in the look new rows come in with.
+    void blankDrawnRows(std::size_t from, std::size_t to);
 
     std::size_t width_;
     std::size_t mostRows_;
     std::size_t height_ = 0;
     bool wasCut_ = false;
+    // The look rows come in with. Rows of the blocks below height_ are always blank in it
+    // (or marked so), so growing never has to blank them again.
+    LookId newRowLook_ = kPlainLook;
+    // No row outside [drawnFrom_, drawnTo_) is drawn, so that erasing a stretch of rows looks
+    // only at the blocks where something may have been drawn.
+    std::size_t drawnFrom_ = SIZE_MAX;
+    std::size_t drawnTo_ = 0;
     std::vector<Block> blocks_;
     std::vector<AnsiLook> looks_;
     std::unordered_map<std::uint64_t, LookId> lookIds_;

@@ -60,6 +60,10 @@ struct ScreenCase {
     bool iceColors = false;
 };
 
+void PrintTo(const ScreenCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class AnsiInterpreterTest : public testing::TestWithParam<ScreenCase> {};
 
 TEST_P(AnsiInterpreterTest, PutsTheCellsTheArtDescribes) {
@@ -135,7 +139,17 @@ std::vector<ScreenCase> cursorCases() {
 std::vector<ScreenCase> eraseCases() {
     const AnsiLook blue{kDefaultAnsiForeground, P(4), false};
     return {
-        {"ScreenClearsAndGoesHome", "AB\r\nCD" ESC "2Jx", {"x", ""}},
+        {"ScreenClearsAndGoesHome", "AB\r\nCD" ESC "2Jx", {"x"}},
+        {"ClearedArtIsAsTallAsWhatFollows",
+         std::string(30, '\n') + "AB" ESC "2J"
+                                 "one row\r\n",
+         {"one row"}},
+        {"ClearLeavesNoRowsWhenNothingFollows", "AB\r\nCD" ESC "2J", {}},
+        {"RowsDrawnBeforeAClearComeBackBlank", "ABC\r\nDEF" ESC "2J" ESC "2;2Hx", {"", " x"}},
+        {"RowsComeBackBlankInTheClearsBackground",
+         "ABC\r\nDEF" ESC "44m" ESC "2J" ESC "0m" ESC "2;2Hx",
+         {"", " x"},
+         {{0, 0, blue}, {0, 79, blue}, {1, 0, blue}, {1, 1, kPlain}, {1, 2, blue}}},
         {"ScreenToItsEnd", "ABCD\r\nEFGH\r\nIJ" ESC "2;3H" ESC "J", {"ABCD", "EF", ""}},
         {"ScreenToItsEndByZero", "ABCD\r\nEFGH" ESC "1;3H" ESC "0J", {"AB", ""}},
         {"ScreenFromItsStart", "ABCD\r\nEFGH\r\nIJ" ESC "2;2H" ESC "1J", {"", "  GH", "IJ"}},
@@ -145,9 +159,26 @@ std::vector<ScreenCase> eraseCases() {
         {"UnknownModesDoNothing", "AB" ESC "3J" ESC "1G" ESC "5K", {"AB"}},
         {"LineBlankedInTheBackgroundColor", ESC "44m" ESC "K", {""}, {{0, 0, blue}, {0, 79, blue}}},
         {"ScreenBlankedInTheBackgroundColor",
-         "A\r\nB" ESC "44m" ESC "2J",
-         {"", ""},
-         {{0, 0, blue}, {1, 79, blue}}},
+         "A\r\nB" ESC "44m" ESC "2J\r\n" ESC "0mx",
+         {"", "x"},
+         {{0, 0, blue}, {1, 0, kPlain}, {1, 79, blue}}},
+        {"ErasingRowsBelowTheArtMakesNone", "A" ESC "5B" ESC "K" ESC "J" ESC "2K", {"A"}},
+        {"ErasingInAColorBelowTheArtDrawsTheRow",
+         "A" ESC "2B" ESC "44m" ESC "2K",
+         {"A", "", ""},
+         {{1, 0, kPlain}, {2, 0, blue}, {2, 79, blue}}},
+        {"ScreenToItsEndInAColor",
+         "AB\r\nCD\r\nEF" ESC "1;2H" ESC "44m" ESC "J",
+         {"A", "", ""},
+         {{0, 0, kPlain}, {0, 1, blue}, {1, 0, blue}, {2, 79, blue}}},
+        {"ScreenFromItsStartInAColor",
+         "AB\r\nCD\r\nEF" ESC "3;1H" ESC "44m" ESC "1J",
+         {"", "", " F"},
+         {{0, 0, blue}, {1, 79, blue}, {2, 0, blue}, {2, 1, kPlain}}},
+        {"ScreenToItsEndThenDrawnAgain",
+         "AB\r\nCD\r\nEF" ESC "H" ESC "J" ESC "3;1Hx" ESC "1;2H" ESC "J"
+         "y",
+         {" y", "", ""}},
         {"BlanksNeverBlink", ESC "5;44m" ESC "K", {""}, {{0, 3, blue}}},
     };
 }
@@ -316,6 +347,69 @@ std::vector<ScreenCase> malformedCases() {
     };
 }
 
+std::vector<ScreenCase> controlStringCases() {
+    const AnsiLook red{P(1), P(0), false};
+    std::string picture = "A\x1B]1337;File=inline=1:";
+    for (int row = 0; row < 45; ++row) {
+        picture += std::string(76, 'Q') + "\r\n";
+    }
+    picture += "\x07"
+               "B";
+    return {
+        {"OperatingSystemCommandEndedByBell",
+         "A\x1B]0;title\x07"
+         "B",
+         {"AB"}},
+        {"OperatingSystemCommandEndedByStringTerminator", "A\x1B]4;1;rgb:ff/00/00\x1B\\B", {"AB"}},
+        {"PictureForATerminal", picture, {"AB"}},
+        {"DeviceControlString", "A\x1BPq#0;2;0;0;0#0~~\x1B\\B", {"AB"}},
+        {"StartOfString", "A\x1BXany\r\ntext\x1B\\B", {"AB"}},
+        {"PrivacyMessage", "A\x1B^secret\x1B\\B", {"AB"}},
+        {"ApplicationProgramCommand", "A\x1B_command\x1B\\B", {"AB"}},
+        {"BellEndsOnlyAnOperatingSystemCommand", "A\x1BPx\x07y\x1B\\B", {"AB"}},
+        {"EightBitTerminatorIsPartOfTheString",
+         "A\x1B]0;x\x9Cy\x07"
+         "B",
+         {"AB"}},
+        {"EightBitIntroducersAreCharacters",
+         "\x90\x9B\x9D\x9E\x9F"
+         "A",
+         {"\x90\x9B\x9D\x9E\x9F"
+          "A"}},
+        {"AnotherEscapeEndsTheStringAndIsRead",
+         "A\x1B]0;title" ESC "31mB",
+         {"AB"},
+         {{0, 0, kPlain}, {0, 1, red}}},
+        {"ColorsStayAcrossAString", ESC "31mA\x1B_x\x1B\\B", {"AB"}, {{0, 1, red}}},
+        {"UnendedStringHidesTheRest", "A\x1B]0;title\r\nB\r\nC", {"A"}},
+        {"EndOfFileByteInAString",
+         "A\x1B]0;x\x1A\x07"
+         "B",
+         {"A"}},
+    };
+}
+
+std::vector<ScreenCase> repeatCases() {
+    const AnsiLook red{P(1), P(0), false};
+    return {
+        {"RepeatsTheCharacterJustDrawn", "A" ESC "3bB", {"AAAAB"}},
+        {"RepeatsOnceByDefault", "A" ESC "bB" ESC "0bC", {"AABBC"}},
+        {"RepeatWrapsAtTheRowEnd", "AB" ESC "5b", {"ABBB", "BBB"}, {}, 4},
+        {"RepeatKeepsTheLook", ESC "31mX" ESC "2b", {"XXX"}, {{0, 2, red}, {0, 3, kPlain}}},
+        {"RepeatAfterARepeat", "X" ESC "2b" ESC "b", {"XXXX"}},
+        {"RepeatOfAControlByteAndASpace",
+         "\x01" ESC "2b"
+         " " ESC "2bB",
+         {"\x01\x01\x01   B"}},
+        {"RepeatWithNothingBeforeDoesNothing", ESC "5bA", {"A"}},
+        {"RepeatAfterACursorMoveDoesNothing", "A" ESC "C" ESC "3bB", {"A B"}},
+        {"RepeatAfterABreakDoesNothing", "A\r\n" ESC "3bB", {"A", "B"}},
+        {"RepeatAfterColorsDoesNothing", "A" ESC "31m" ESC "3bB", {"AB"}},
+        {"RepeatAfterAStringDoesNothing", "A\x1B]0;x\x07" ESC "3bB", {"AB"}},
+        {"MalformedRepeatDoesNothing", "A" ESC "?3b" ESC "3 bB", {"AB"}},
+    };
+}
+
 std::string caseName(const testing::TestParamInfo<ScreenCase>& info) {
     return info.param.name;
 }
@@ -324,6 +418,9 @@ INSTANTIATE_TEST_SUITE_P(Text, AnsiInterpreterTest, testing::ValuesIn(textCases(
 INSTANTIATE_TEST_SUITE_P(Cursor, AnsiInterpreterTest, testing::ValuesIn(cursorCases()), caseName);
 INSTANTIATE_TEST_SUITE_P(Erase, AnsiInterpreterTest, testing::ValuesIn(eraseCases()), caseName);
 INSTANTIATE_TEST_SUITE_P(Colors, AnsiInterpreterTest, testing::ValuesIn(colorCases()), caseName);
+INSTANTIATE_TEST_SUITE_P(ControlStrings, AnsiInterpreterTest,
+                         testing::ValuesIn(controlStringCases()), caseName);
+INSTANTIATE_TEST_SUITE_P(Repeat, AnsiInterpreterTest, testing::ValuesIn(repeatCases()), caseName);
 INSTANTIATE_TEST_SUITE_P(Malformed, AnsiInterpreterTest, testing::ValuesIn(malformedCases()),
                          caseName);
 
@@ -375,6 +472,18 @@ TEST(AnsiScreenLimitTest, ErasingBelowTheLimitMakesNoRows) {
     EXPECT_EQ(screen.height(), 0U);
 }
 
+TEST(AnsiScreenLimitTest, RepeatingStopsAtTheLimit) {
+    const AnsiScreen screen = interpretAnsi("AB" ESC "99999b" ESC "99999b", kSmall);
+    EXPECT_EQ(trimmedRows(screen), (std::vector<std::string>{"ABBB", "BBBB", "BBBB"}));
+    EXPECT_TRUE(screen.wasCut());
+}
+
+TEST(AnsiScreenLimitTest, AClearForgetsWhatWasCut) {
+    const AnsiScreen screen = interpretAnsi("A\nB\nC\nD\nE" ESC "2JF", kSmall);
+    EXPECT_EQ(trimmedRows(screen), (std::vector<std::string>{"F"}));
+    EXPECT_FALSE(screen.wasCut());
+}
+
 TEST(AnsiScreenLimitTest, TheLimitIsAtLeastOneRow) {
     const AnsiScreen screen = interpretAnsi("ABCDEF", {.width = 4, .mostCells = 1});
     EXPECT_EQ(trimmedRows(screen), (std::vector<std::string>{"ABCD"}));
@@ -389,6 +498,71 @@ TEST(AnsiScreenLimitTest, TheDefaultLimitHoldsAHundredThousandRowsOfEighty) {
     const AnsiScreen screen = interpretAnsi(text);
     EXPECT_EQ(screen.height(), 100'000U);
     EXPECT_TRUE(screen.wasCut());
+}
+
+// Art that steps to the bottom of the most rows a screen holds and then erases over and over:
+// each erase once blanked every row. The screen must be what the art draws.
+struct EraseBombCase {
+    const char* name;
+    std::size_t width;
+    // Cursor steps of 99 999 rows down before the one character drawn.
+    int steps;
+    std::string erase;
+    std::size_t bytes;
+    std::vector<std::string> rows;
+    std::size_t height;
+};
+
+void PrintTo(const EraseBombCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class AnsiEraseBombTest : public testing::TestWithParam<EraseBombCase> {};
+
+TEST_P(AnsiEraseBombTest, LeavesTheScreenTheArtDraws) {
+    const EraseBombCase& c = GetParam();
+    std::string text;
+    for (int i = 0; i < c.steps; ++i) {
+        text += ESC "99999B";
+    }
+    text += "x";
+    while (text.size() < c.bytes) {
+        text += c.erase;
+    }
+    text += "y";
+    const AnsiScreen screen = interpretAnsi(text, {.width = c.width});
+    ASSERT_EQ(screen.height(), c.height);
+    for (std::size_t row = 0; row < c.rows.size(); ++row) {
+        std::string bytes(screen.rowBytes(row));
+        bytes.erase(bytes.find_last_not_of(' ') + 1);
+        EXPECT_EQ(bytes, c.rows[row]) << "row " << row;
+    }
+    EXPECT_EQ(screen.rowBytes(c.height - 1).find('x'), std::string_view::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bombs, AnsiEraseBombTest,
+    testing::Values(
+        EraseBombCase{"Clear", 80, 1, ESC "2J", 100 << 10, {"y"}, 1},
+        EraseBombCase{"ClearOneColumn", 1, 80, ESC "2J", 10 << 10, {"y"}, 1},
+        EraseBombCase{
+            "ClearInColors", 80, 1, ESC "41m" ESC "2J" ESC "42m" ESC "2J", 100 << 10, {"y"}, 1},
+        EraseBombCase{
+            "HomeAndEraseToTheEnd", 80, 1, ESC "H" ESC "J", 100 << 10, {"y", ""}, 100'000},
+        EraseBombCase{"EraseFromTheStart", 80, 1, ESC "1J", 10 << 10, {"", ""}, 100'000}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+// Rows drawn in many blocks of the screen come back blank after erases and clears.
+TEST(AnsiEraseTest, ErasedRowsFarApartComeBackBlank) {
+    std::string text;
+    for (int row = 0; row < 300; ++row) {
+        text += "ABC\r\n";
+    }
+    text += ESC "100;2H" ESC "J" ESC "200;1Hx" ESC "2J" ESC "250;1Hy" ESC "60;1H" ESC "1J";
+    const AnsiScreen screen = interpretAnsi(text);
+    std::vector<std::string> rows(250);
+    rows[249] = "y";
+    EXPECT_EQ(trimmedRows(screen), rows);
 }
 
 TEST(AnsiScreenLookTest, CellsOfTheSameLookShareItsNumber) {
@@ -428,7 +602,8 @@ TEST(AnsiScreenLookTest, LooksPastTheTableAreDrawnPlain) {
 TEST(AnsiInterpreterPiecesTest, TextInPiecesGivesTheSameScreen) {
     const std::string text =
         "\xDB\xDB" ESC "1;33;44mAB\tC" ESC "2;3H" ESC "38;5;200mD\x1B\x1B[5C" ESC "0;1;2;3tE" ESC
-        "?33h" ESC "5mF\r\nG" ESC "K" ESC "s\n" ESC "uH"
+        "?33h" ESC "5mF\r\nG" ESC "K" ESC "s\n" ESC "uH" ESC "3b\x1B]0;title\x07I\x1BPdata\x1B\\J"
+        "\x1B_x" ESC "44m" ESC "2JK"
         "\x1A"
         "I";
     const AnsiOptions options{.width = 12};
