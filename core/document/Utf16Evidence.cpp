@@ -64,9 +64,27 @@ void Utf16Evidence::takeCharacter(std::int32_t c) noexcept {
     const std::int8_t type = u_charType(c);
     if (type == U_UNASSIGNED || type == U_PRIVATE_USE_CHAR) {
         ++unlikely_;
-    } else if (letterFamily(c) == kEastAsianFamily || u_ispunct(c) ||
-               (type >= U_MATH_SYMBOL && type <= U_OTHER_SYMBOL) || type == U_SPACE_SEPARATOR) {
-        ++eastAsian_;
+        return;
+    }
+    if ((c >= 0x2500 && c <= 0x25FF) || (c >= 0x2013 && c <= 0x201E) || c == 0x2026) {
+        // Box drawing, blocks, shapes, dashes and quotes: a line of art or a sign-off.
+        ++drawing_;
+        return;
+    }
+    int family = letterFamily(c);
+    if (family < 0) {
+        return;
+    }
+    // Korean is written in Hangul, Chinese and Japanese in Han and Kana: DOS art makes a mixture
+    // of Hangul syllables (its shades and boxes as high bytes) and Han (its letters).
+    if ((c >= 0xAC00 && c <= 0xD7AF) || (c >= 0x1100 && c <= 0x11FF) ||
+        (c >= 0x3130 && c <= 0x318F)) {
+        family = kHangulFamily;
+    }
+    if (family_ < 0) {
+        family_ = family;
+    } else if (family_ != family) {
+        oneScript_ = false;
     }
 }
 
@@ -81,7 +99,14 @@ bool Utf16Evidence::plausible(bool complete) const noexcept {
     if (unlikely_ * 16 > characters_) {
         return false;
     }
-    return firstRow_ * 64 >= characters_ || firstRow_ + eastAsian_ == characters_;
+    if (firstRow_ * 64 >= characters_) {
+        return true;
+    }
+    // Without a line break, blank or letter of ASCII: one script throughout, or nothing but box
+    // drawing and the like; more than one character; units that come in pairs of bytes.
+    const bool whole = cut || ended_ || oddByte_ < 0;
+    const bool oneKind = family_ >= 0 ? oneScript_ : drawing_ == characters_;
+    return oneKind && characters_ >= 2 && whole;
 }
 
 } // namespace vellumo

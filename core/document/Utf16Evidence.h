@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/document/UnicodeEvidence.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -8,12 +10,13 @@ namespace vellumo {
 
 // Judges whether the text after a UTF-16 byte-order mark is UTF-16 at all. DOS art may begin
 // with FF FE or FE FF (a blank and ■) just as well, and its next bytes then pair into code units
-// of CJK, Hangul, surrogates and private use. Text has none of the units that no code page text
-// can make (a code page's text ends at its first zero byte): ASCII and Latin-1, whose high byte
-// is zero, or else it is written in Chinese, Japanese or Korean throughout. So the text is
-// UTF-16 when its surrogates pair, it has no noncharacters, hardly any unassigned or private-use
-// code points, and either a good share of units of the first 256 or nothing but East Asian
-// letters, punctuation and symbols.
+// of CJK, Hangul, surrogates and private use. What no code page text can make (its text ends at
+// its first zero byte) is units whose high byte is zero: ASCII and Latin-1, the line breaks,
+// blanks, digits and punctuation that nearly all text has. So the text is UTF-16 when its
+// surrogates pair, it has no noncharacters, hardly any unassigned or private-use code points,
+// and either a good share of units below U+0100 or, without them, the letters of one script
+// throughout (Chinese and Japanese count as one, Korean as another) or only box drawing, in
+// whole units.
 class Utf16Evidence {
 public:
     explicit Utf16Evidence(bool bigEndian) noexcept : bigEndian_(bigEndian) {}
@@ -41,9 +44,13 @@ private:
     bool ended_ = false;   // a zero unit ended the text
     bool broken_ = false;  // an unpaired surrogate or a noncharacter
     std::uint64_t characters_ = 0;
-    std::uint64_t firstRow_ = 0;  // U+0001..U+00FF
-    std::uint64_t eastAsian_ = 0; // East Asian letters, and punctuation and symbols of any kind
-    std::uint64_t unlikely_ = 0;  // unassigned and private use
+    std::uint64_t firstRow_ = 0; // U+0001..U+00FF
+    std::uint64_t unlikely_ = 0; // unassigned and private use
+    std::uint64_t drawing_ = 0;  // box drawing, blocks, shapes, dashes and quotes
+    int family_ = -1;            // the letterFamily of the first letter beyond U+00FF
+    bool oneScript_ = true;      // every letter beyond U+00FF is of that family
+
+    static constexpr int kHangulFamily = kEastAsianFamily + 1;
 };
 
 } // namespace vellumo
