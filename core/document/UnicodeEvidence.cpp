@@ -99,9 +99,10 @@ int letterFamily(UChar32 c) noexcept {
     return script;
 }
 
-void UnicodeEvidence::take(UChar32 c) noexcept {
+void UnicodeEvidence::weighNext(UChar32 c) noexcept {
     if (current_ >= 0x80) {
         weigh(before_, current_, c, tally_);
+        ++weighed_;
     }
     before_ = current_;
     current_ = c;
@@ -132,7 +133,7 @@ void UnicodeEvidence::weigh(UChar32 before, UChar32 c, UChar32 after, Tally& tal
 
 UnicodeEvidence::Tally UnicodeEvidence::withLast() const noexcept {
     Tally tally = tally_;
-    if (current_ >= 0x80) {
+    if (current_ >= 0x80 && weighed_ < kMostWeighed) {
         weigh(before_, current_, -1, tally);
     }
     return tally;

@@ -27,14 +27,18 @@ int letterFamily(UChar32 c) noexcept;
 // The family letterFamily gives Chinese, Japanese and Korean.
 inline constexpr int kEastAsianFamily = 1000;
 
-// Weighs the characters of a text read as UTF-8, in order. A letter counts for Unicode only
-// next to a different letter of its own family: "Müller", "привет", but not "╔░" (U+0270) or
-// a lone "─░" (U+0130) between blanks.
+// Weighs the characters of a text read as UTF-8, in order, up to the first 65536 beyond ASCII.
+// A letter counts for Unicode only next to a different letter of its own family: "Müller",
+// "привет", but not "╔░" (U+0270) or a lone "─░" (U+0130) between blanks.
 class UnicodeEvidence {
 public:
     // The next character. Of a run of ASCII only its first and last character matter, the
     // neighbours of what comes before and after it.
-    void take(UChar32 c) noexcept;
+    void take(UChar32 c) noexcept {
+        if (weighed_ < kMostWeighed) {
+            weighNext(c);
+        }
+    }
 
     // Whether what was taken is convincing: some characters for Unicode, and few against it.
     bool convincing() const noexcept;
@@ -47,11 +51,16 @@ private:
         std::uint64_t forUnicode = 0;
         std::uint64_t against = 0;
     };
+    void weighNext(UChar32 c) noexcept;
     // Adds what `c` says, between its neighbours (-1 for none).
     static void weigh(UChar32 before, UChar32 c, UChar32 after, Tally& tally) noexcept;
     Tally withLast() const noexcept;
 
+    // Enough characters to judge by: the rest of a long text only costs time.
+    static constexpr std::uint64_t kMostWeighed = std::uint64_t{1} << 16;
+
     UChar32 before_ = -1;
+    std::uint64_t weighed_ = 0;
     UChar32 current_ = -1;
     Tally tally_;
 };
