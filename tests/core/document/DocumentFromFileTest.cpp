@@ -112,6 +112,22 @@ TEST(DocumentFromFile, CodePageTextSplitsAsUtf8WhenAsked) {
     EXPECT_EQ(linesOf(document), lines);
 }
 
+// Art that begins with the bytes of a UTF-16 mark shows in the code page, and as UTF-16 when the
+// user asks for Unicode: all of it, past the zero bytes that end it as bytes.
+TEST(DocumentFromFile, ArtAfterAUtf16MarkReadsAsUtf16WhenAsked) {
+    const std::string file = test::kUtf16LeMark + "\xDB\xB2\r\n\xB0\0A\0"s;
+    Document document = Document::fromFile(file);
+    EXPECT_EQ(document.encoding(), TextEncoding::CodePage);
+    EXPECT_FALSE(document.splitAsUnicode());
+    EXPECT_EQ(linesOf(document),
+              (std::vector<std::string>{test::kUtf16LeMark + "\xDB\xB2", "\xB0"}));
+    EXPECT_EQ(document.unicodeForm(), TextEncoding::Utf16Le);
+    document.splitLines(true);
+    EXPECT_EQ(linesOf(document), (std::vector<std::string>{"\xDB\xB2\r\n\xB0\0A\0"s}));
+    document.splitLines(false);
+    EXPECT_EQ(document.lineCount(), 2u);
+}
+
 TEST(DocumentFromFile, Utf16OddLastByteAndLoneSurrogatesStayInTheirLines) {
     const std::string units = test::utf16Le("A\nB");
     const Document odd = Document::fromFile(test::kUtf16LeMark + units + "x");
