@@ -139,14 +139,6 @@ UnicodeEvidence::Tally UnicodeEvidence::withLast() const noexcept {
     return tally;
 }
 
-std::uint64_t UnicodeEvidence::forUnicode() const noexcept {
-    return withLast().forUnicode;
-}
-
-std::uint64_t UnicodeEvidence::againstUnicode() const noexcept {
-    return withLast().against;
-}
-
 bool UnicodeEvidence::convincing() const noexcept {
     const Tally tally = withLast();
     // A stray unlikely character in a long text is a name or a symbol; a few in a short one are

@@ -43,9 +43,6 @@ public:
     // Whether what was taken is convincing: some characters for Unicode, and few against it.
     bool convincing() const noexcept;
 
-    std::uint64_t forUnicode() const noexcept;
-    std::uint64_t againstUnicode() const noexcept;
-
 private:
     struct Tally {
         std::uint64_t forUnicode = 0;

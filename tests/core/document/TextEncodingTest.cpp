@@ -156,6 +156,15 @@ TEST(TextEncodingDetection, EveryDosPairThatIsUtf8StaysACodePage) {
     }
 }
 
+// Detection judges by the first characters beyond ASCII; the rest only has to be well-formed.
+TEST(TextEncodingDetection, JudgesALongTextByItsBeginning) {
+    const std::string words = repeated("Grüße aus Köln ", 20000);
+    const std::string rareLetters = repeated(" \xC9\xB0 ", 40000); // ɰ, what ╔░ makes
+    EXPECT_EQ(detectTextEncoding(words + rareLetters), TextEncoding::Utf8);
+    EXPECT_EQ(detectTextEncoding(rareLetters + words), TextEncoding::CodePage);
+    EXPECT_EQ(detectTextEncoding(words + rareLetters + "\xC9"), TextEncoding::CodePage);
+}
+
 // A reader that stops early cannot tell whether a character cut at its end goes on.
 TEST(TextEncodingDetector, TakesACharacterCutByTheReadersLimitAsWellFormed) {
     TextEncodingDetector detector;
