@@ -1,6 +1,7 @@
-// Any bytes as the end of a file: a trailer, when found, starts within the file and no earlier
-// than the most a trailer can take; read from a tail of the file at an offset it says the same;
-// and the text before it never loses a byte that the record does not account for.
+// Any bytes as the end of a file: a trailer is found exactly when the last 128 bytes are a
+// record whose fields make sense; it starts within the file and no earlier than the most a
+// trailer can take; read from a tail of the file at an offset it says the same; and the text
+// before it never loses a byte that the record does not account for.
 #include "FuzzCheck.h"
 #include "core/document/SauceRecord.h"
 
@@ -14,9 +15,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto trailer = vellumo::findSauceTrailer(file);
     if (!trailer) {
         FUZZ_CHECK(size < vellumo::kSauceRecordSize ||
-                   file.substr(size - vellumo::kSauceRecordSize, 7) != "SAUCE00");
+                   !vellumo::isSauceRecord(file.substr(size - vellumo::kSauceRecordSize)));
         return 0;
     }
+    FUZZ_CHECK(vellumo::isSauceRecord(file.substr(size - vellumo::kSauceRecordSize)));
     FUZZ_CHECK(trailer->start <= size - vellumo::kSauceRecordSize);
     FUZZ_CHECK(size - trailer->start <= vellumo::kMostSauceTrailerBytes);
     const std::size_t taken = size - static_cast<std::size_t>(trailer->start);

@@ -42,6 +42,11 @@ seed text_encoding_fuzzer/dos-art '\311\315\273\r\n\310\315\274'
 seed text_encoding_fuzzer/utf16le '\377\376A\000\r\000\n\000B\000\n\000\r\000\000\000C\000x'
 seed text_encoding_fuzzer/utf16be '\376\377\000A\000\r\330\075\336\000\000\n\000'
 seed text_encoding_fuzzer/nul 'caf\303\251\000\377'
+# DOS art that is well-formed UTF-8 by chance, art after a UTF-16 mark, UTF-16 without ASCII.
+seed text_encoding_fuzzer/dos-pairs '\311\260\311\260\r\n \304\260 \320\260\320\261'
+seed text_encoding_fuzzer/utf16-mark-art '\377\376\333\262\261\260\r\n\311\315\273'
+seed text_encoding_fuzzer/utf16be-kana '\376\377\060\102\060\212\060\114\060\150\060\106'
+seed text_encoding_fuzzer/utf8-letters 'Gr\303\274\303\237e \320\277\321\200\320\270'
 
 # File ends: a record alone, after 0x1A, with a comment block, with a count that lies.
 record() { # title comment-count
@@ -52,6 +57,8 @@ record() { # title comment-count
 { printf 'art\032COMNT%-64s' 'Any comments go here.'; record Title '\001'; } >sauce_fuzzer/comments
 { printf 'art'; record Title '\377'; } >sauce_fuzzer/count-past-the-start
 record '' '\002' >sauce_fuzzer/record-only
+# A tail that only starts like a record: words where the numbers should be.
+printf 'art\r\nSAUCE00%-121s' 'is the word, then text where the date and types would be' >sauce_fuzzer/text-tail
 
 # Settings files: the viewer's own, with comments and CR LF, odd lines, hexadecimal values.
 seed profile_fuzzer/viewer '[Position]\nTop=10\nLeft=20\n[Size]\nHeight=410\nWidth=570\n[Charset]\nIndex=255\n[Font]\nSize=8\nColor=16776960\n[Background]\nColor=8388608\n'

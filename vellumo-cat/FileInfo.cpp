@@ -1,7 +1,7 @@
 #include "vellumo-cat/FileInfo.h"
 
 #include "core/charsets/LineDecoder.h"
-#include "core/document/DocumentReader.h"
+#include "core/document/DocumentFacts.h"
 
 #include <cstdio>
 
@@ -25,21 +25,22 @@ std::string textEndText(const TextEnd& end) {
 } // namespace
 
 std::string fileInfo(const std::filesystem::path& file) {
-    const Document document = readDocument(file);
+    // Read in pieces, never whole: memory stays the same for a file of any size.
+    const DocumentFacts facts = readDocumentFacts(file);
     std::string info = "file: " + file.string() + "\n";
-    std::string encoding(textEncodingName(document.encoding()));
-    if (document.encoding() == TextEncoding::CodePage) {
+    std::string encoding(textEncodingName(facts.encoding));
+    if (facts.encoding == TextEncoding::CodePage) {
         encoding = "not Unicode (shown in a code page)";
-    } else if (document.hasByteOrderMark()) {
+    } else if (facts.byteOrderMark) {
         encoding += " with a byte-order mark";
     }
     info += "encoding: " + encoding + "\n";
-    info += "size: " + std::to_string(document.fileSize()) + " bytes\n";
-    info += "text ends: " + textEndText(document.textEnd()) + "\n";
-    if (!document.sauce()) {
+    info += "size: " + std::to_string(facts.fileSize) + " bytes\n";
+    info += "text ends: " + textEndText(facts.textEnd) + "\n";
+    if (!facts.sauce) {
         return info;
     }
-    const SauceRecord& record = *document.sauce();
+    const SauceRecord& record = *facts.sauce;
     const auto dos = makeLineDecoder(kOemCharset);
     const auto field = [&](const char* name, std::string_view bytes) {
         info += std::string("sauce ") + name + ": ";

@@ -74,6 +74,15 @@ Document Document::fromFile(std::string fileBytes) {
     }
     fileBytes.resize(textSize);
     document.encoding_ = detectTextEncoding(fileBytes);
+    document.unicodeForm_ = document.encoding_;
+    if (document.encoding_ == TextEncoding::CodePage) {
+        // Text that detection left to a code page, read as Unicode when the user asks: in the
+        // form its mark names, else as UTF-8 (so that mistaken bytes show as U+FFFD).
+        document.unicodeForm_ =
+            byteOrderMarkLength(fileBytes, TextEncoding::Utf16Le) > 0   ? TextEncoding::Utf16Le
+            : byteOrderMarkLength(fileBytes, TextEncoding::Utf16Be) > 0 ? TextEncoding::Utf16Be
+                                                                        : TextEncoding::Utf8;
+    }
     // Read as bytes or as UTF-8, the text ends at the first NUL; UTF-16 needs the bytes after it.
     if (const void* nul = std::memchr(fileBytes.data(), '\0', fileBytes.size())) {
         document.byteTextSize_ =
@@ -81,7 +90,7 @@ Document Document::fromFile(std::string fileBytes) {
     } else {
         document.byteTextSize_ = fileBytes.size();
     }
-    if (!isUtf16(document.encoding_)) {
+    if (!isUtf16(document.unicodeForm_)) {
         fileBytes.resize(document.byteTextSize_);
     }
     shrinkToText(fileBytes);
@@ -98,16 +107,16 @@ void Document::splitLines(bool asUnicode) {
     const std::uint64_t textSize = trailerStart_.value_or(fileSize_);
     const TextEnd::Reason atEnd =
         trailerStart_ ? TextEnd::Reason::SauceTrailer : TextEnd::Reason::EndOfFile;
-    if (asUnicode && isUtf16(encoding_)) {
-        const std::size_t end = buildUtf16Index(byteOrderMarkLength(bytes_, encoding_),
-                                                encoding_ == TextEncoding::Utf16Be);
+    if (asUnicode && isUtf16(unicodeForm_)) {
+        const std::size_t end = buildUtf16Index(byteOrderMarkLength(bytes_, unicodeForm_),
+                                                unicodeForm_ == TextEncoding::Utf16Be);
         textEnd_ =
             end < bytes_.size() ? TextEnd{TextEnd::Reason::Nul, end} : TextEnd{atEnd, textSize};
         return;
     }
     const std::size_t end = byteTextSize_;
     textEnd_ = end < textSize ? TextEnd{TextEnd::Reason::Nul, end} : TextEnd{atEnd, textSize};
-    buildIndex(asUnicode ? byteOrderMarkLength(bytes_, encoding_) : 0, end);
+    buildIndex(asUnicode ? byteOrderMarkLength(bytes_, unicodeForm_) : 0, end);
 }
 
 void Document::buildIndex(std::size_t begin, std::size_t end) {
@@ -179,10 +188,11 @@ std::size_t Document::lineCount() const noexcept {
 std::string_view Document::line(std::size_t index) const noexcept {
     const std::size_t begin = lineStarts_[index];
     const std::size_t next = lineStarts_[index + 1];
-    const std::size_t end = next - (asUnicode_ && isUtf16(encoding_)
-                                        ? utf16BreakLengthBefore(bytes_, begin, next,
-                                                                 encoding_ == TextEncoding::Utf16Be)
-                                        : breakLengthBefore(bytes_, begin, next));
+    const std::size_t end =
+        next -
+        (asUnicode_ && isUtf16(unicodeForm_)
+             ? utf16BreakLengthBefore(bytes_, begin, next, unicodeForm_ == TextEncoding::Utf16Be)
+             : breakLengthBefore(bytes_, begin, next));
     return std::string_view(bytes_).substr(begin, end - begin);
 }
 

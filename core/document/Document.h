@@ -41,7 +41,7 @@ public:
 
     // Takes ownership of a whole file: leaves out its SAUCE trailer, tells its encoding, and
     // splits its lines by its Unicode form when it is Unicode, by bytes otherwise. Bytes after
-    // the first NUL are kept only when the file is UTF-16, which needs them.
+    // the first NUL are kept only when the file starts with a UTF-16 mark, whose form needs them.
     static Document fromFile(std::string fileBytes);
 
     std::size_t lineCount() const noexcept;
@@ -51,11 +51,10 @@ public:
 
     // What detection found; TextEncoding::CodePage for text that is not Unicode.
     TextEncoding encoding() const noexcept { return encoding_; }
-    // The form the lines are read in as Unicode: the detected one, or UTF-8 for text that is
-    // not Unicode (so that mistaken bytes show as U+FFFD).
-    TextEncoding unicodeForm() const noexcept {
-        return encoding_ == TextEncoding::CodePage ? TextEncoding::Utf8 : encoding_;
-    }
+    // The form the lines are read in as Unicode: the detected one; for text that is not
+    // Unicode, the form its UTF-16 mark names (detection may find what follows the mark no
+    // UTF-16 text), else UTF-8 (so that mistaken bytes show as U+FFFD).
+    TextEncoding unicodeForm() const noexcept { return unicodeForm_; }
     // Whether the text starts with the byte-order mark of its encoding.
     bool hasByteOrderMark() const noexcept { return byteOrderMarkLength(bytes_, encoding_) > 0; }
     // Whether the lines are split by the Unicode form (else by bytes).
@@ -84,6 +83,7 @@ private:
     std::size_t byteTextSize_ = 0;
     std::vector<std::size_t> lineStarts_;
     TextEncoding encoding_ = TextEncoding::CodePage;
+    TextEncoding unicodeForm_ = TextEncoding::Utf8;
     bool asUnicode_ = false;
     std::optional<SauceRecord> sauce_;
     std::uint64_t fileSize_ = 0;

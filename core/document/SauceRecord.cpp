@@ -1,5 +1,7 @@
 #include "core/document/SauceRecord.h"
 
+#include <iterator>
+
 namespace vellumo {
 
 namespace {
@@ -24,6 +26,31 @@ std::uint32_t littleEndian(std::string_view bytes) {
     }
     return value;
 }
+
+// A text field holds code page 437 characters, padded with blanks or zeros; control bytes mean
+// the bytes are not a field at all.
+bool isTextField(std::string_view field) {
+    for (const char byte : field) {
+        if (byte != '\0' && static_cast<unsigned char>(byte) < 0x20) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Digits, or blanks and zeros where a tool left the date out.
+bool isDateField(std::string_view field) {
+    for (const char byte : field) {
+        if ((byte < '0' || byte > '9') && byte != ' ' && byte != '\0') {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The highest file type of each data type, from none and character to executable. Binary text
+// keeps half its width there, so any value is one.
+constexpr std::uint8_t kLastFileType[] = {0, 8, 13, 3, 24, 255, 0, 9, 0};
 
 bool isLeapYear(int year) {
     return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
@@ -56,13 +83,24 @@ std::optional<std::string> SauceRecord::isoDate() const {
     return date.substr(0, 4) + "-" + date.substr(4, 2) + "-" + date.substr(6, 2);
 }
 
+bool isSauceRecord(std::string_view raw) {
+    if (raw.size() != kSauceRecordSize || !raw.starts_with(kRecordId)) {
+        return false;
+    }
+    const auto dataType = static_cast<unsigned char>(raw[94]);
+    const auto fileType = static_cast<unsigned char>(raw[95]);
+    return isTextField(raw.substr(7, 35 + 20 + 20)) && isDateField(raw.substr(82, 8)) &&
+           dataType < std::size(kLastFileType) && fileType <= kLastFileType[dataType] &&
+           isTextField(raw.substr(106, 22));
+}
+
 std::optional<SauceTrailer> findSauceTrailer(std::string_view tail, std::uint64_t tailStart) {
     if (tail.size() < kSauceRecordSize) {
         return std::nullopt;
     }
     const std::size_t recordAt = tail.size() - kSauceRecordSize;
     const std::string_view raw = tail.substr(recordAt);
-    if (raw.substr(0, kRecordId.size()) != kRecordId) {
+    if (!isSauceRecord(raw)) {
         return std::nullopt;
     }
     SauceTrailer trailer;

@@ -42,10 +42,17 @@ struct SauceTrailer {
     SauceRecord record;
 };
 
+// Whether 128 bytes are a record whose fields make sense, so that hiding them hides no text:
+// "SAUCE00", title, author, group and font name of printable bytes, blanks or zeros, a date of
+// digits, blanks or zeros, a known data type and a file type it has. Tools leave fields blank
+// or zero freely, and the numbers, flags and comment count may hold anything.
+bool isSauceRecord(std::string_view record);
+
 // Looks for a trailer at the end of a file. `tail` is the file's last bytes (at least the last
 // kMostSauceTrailerBytes of it, or the whole file when smaller) and `tailStart` the offset of its
-// first byte in the file. A comment block or 0x1A byte that is not where the record says stays
-// part of the text: no field can hide more than the trailer itself.
+// first byte in the file. Only a record that isSauceRecord is one. A comment block or 0x1A byte
+// that is not where the record says stays part of the text: no field can hide more than the trailer
+// itself.
 std::optional<SauceTrailer> findSauceTrailer(std::string_view tail, std::uint64_t tailStart = 0);
 
 } // namespace vellumo

@@ -67,6 +67,16 @@ bool TextEncodingDetector::feed(std::string_view piece) {
     if (head_.size() < kUtf8Mark.size()) {
         head_.append(piece.substr(0, kUtf8Mark.size() - head_.size()));
     }
+    if (!markChecked_ && head_.size() >= kUtf16LeMark.size()) {
+        markChecked_ = true;
+        if (head_.starts_with(kUtf16LeMark) || head_.starts_with(kUtf16BeMark)) {
+            utf16_.emplace(head_.starts_with(kUtf16BeMark));
+        }
+    }
+    if (utf16_) {
+        return feedUtf16(piece);
+    }
+    fed_ += piece.size();
     if (ended_ || !wellFormed_) {
         return head_.size() < kUtf8Mark.size();
     }
@@ -89,11 +99,19 @@ bool TextEncodingDetector::feed(std::string_view piece) {
             wellFormed_ = false;
             return head_.size() < kUtf8Mark.size();
         }
-        multiByte_ = true;
+        evidence_.take(c);
         piece.remove_prefix(static_cast<std::size_t>(i) - before);
     }
     check(piece);
     return !ended_ && wellFormed_;
+}
+
+bool TextEncodingDetector::feedUtf16(std::string_view piece) {
+    // The mark itself, or what of it this piece holds, is no part of the text.
+    const std::uint64_t markLeft = fed_ < kUtf16LeMark.size() ? kUtf16LeMark.size() - fed_ : 0;
+    fed_ += piece.size();
+    piece.remove_prefix(static_cast<std::size_t>(std::min<std::uint64_t>(markLeft, piece.size())));
+    return utf16_->feed(piece);
 }
 
 void TextEncodingDetector::check(std::string_view bytes) {
@@ -101,7 +119,15 @@ void TextEncodingDetector::check(std::string_view bytes) {
     const char* const end = data + bytes.size();
     const char* at = data;
     for (;;) {
+        const char* const asciiStart = at;
         at = skipAscii(at, end);
+        if (at != asciiStart) {
+            // Only the ends of a run of ASCII stand next to other characters.
+            evidence_.take(static_cast<unsigned char>(*asciiStart));
+            if (at - asciiStart > 1) {
+                evidence_.take(static_cast<unsigned char>(at[-1]));
+            }
+        }
         if (at == end) {
             return;
         }
@@ -123,23 +149,24 @@ void TextEncodingDetector::check(std::string_view bytes) {
             wellFormed_ = false;
             return;
         }
-        multiByte_ = true;
+        evidence_.take(c);
         at += i;
     }
 }
 
 TextEncoding TextEncodingDetector::result(bool complete) const {
-    if (head_.starts_with(kUtf16LeMark)) {
-        return TextEncoding::Utf16Le;
-    }
-    if (head_.starts_with(kUtf16BeMark)) {
-        return TextEncoding::Utf16Be;
+    if (utf16_) {
+        if (!utf16_->plausible(complete)) {
+            return TextEncoding::CodePage;
+        }
+        return head_.starts_with(kUtf16BeMark) ? TextEncoding::Utf16Be : TextEncoding::Utf16Le;
     }
     if (head_.starts_with(kUtf8Mark)) {
         return TextEncoding::Utf8;
     }
     const bool cutAtEnd = !pending_.empty() && complete;
-    return wellFormed_ && multiByte_ && !cutAtEnd ? TextEncoding::Utf8 : TextEncoding::CodePage;
+    return wellFormed_ && !cutAtEnd && evidence_.convincing() ? TextEncoding::Utf8
+                                                              : TextEncoding::CodePage;
 }
 
 TextEncoding detectTextEncoding(std::string_view text) {

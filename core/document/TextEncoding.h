@@ -1,7 +1,11 @@
 #pragma once
 
+#include "core/document/UnicodeEvidence.h"
+#include "core/document/Utf16Evidence.h"
+
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -26,11 +30,15 @@ inline bool isUtf16(TextEncoding encoding) noexcept {
 std::size_t byteOrderMarkLength(std::string_view text, TextEncoding encoding) noexcept;
 
 // Tells a file's encoding from its text as it arrives in pieces (the bytes before any SAUCE
-// trailer). UTF-16 little or big endian when the text starts with FF FE or FE FF; UTF-8 when it
-// starts with EF BB BF, or when the text up to its first NUL is well-formed UTF-8 (shortest
-// forms, no surrogates, nothing above U+10FFFF) with at least one character of more than one
-// byte; a code page otherwise. Plain ASCII reads the same either way and is left to the code
-// page.
+// trailer). Files are taken for code page text unless the evidence for Unicode is convincing,
+// since DOS art is well-formed UTF-8 or begins with a UTF-16 mark often enough by chance:
+// - UTF-8 when the text starts with EF BB BF;
+// - UTF-16 little or big endian when it starts with FF FE or FE FF and what follows reads as
+//   UTF-16 text (see Utf16Evidence);
+// - UTF-8 when the text up to its first NUL is well-formed UTF-8 (shortest forms, no
+//   surrogates, nothing above U+10FFFF) and its characters of more than one byte are those of
+//   text rather than of DOS box and shade pairs (see UnicodeEvidence);
+// - a code page otherwise. Plain ASCII reads the same either way and is left to the code page.
 class TextEncodingDetector {
 public:
     // Takes the next piece of the text. Returns false once more text can change nothing.
@@ -43,11 +51,16 @@ public:
 private:
     // Checks a piece as UTF-8 up to a NUL; keeps a character that the piece's end cuts.
     void check(std::string_view bytes);
+    // Hands the bytes after a UTF-16 mark to its judge.
+    bool feedUtf16(std::string_view piece);
 
     std::string head_;    // the first three bytes, for the byte-order marks
     std::string pending_; // the start of a character that the last piece cut
+    std::uint64_t fed_ = 0;
+    bool markChecked_ = false;
+    std::optional<Utf16Evidence> utf16_;
+    UnicodeEvidence evidence_;
     bool wellFormed_ = true;
-    bool multiByte_ = false;
     bool ended_ = false; // a NUL ended the text
 };
 

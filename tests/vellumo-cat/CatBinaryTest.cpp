@@ -678,6 +678,42 @@ TEST_F(CatBinary, ColorsAnsiArtOnATerminal) {
     EXPECT_EQ(output, "\x1B[0;31;40mA\x1B[0m\r\n←[31mB\r\n");
 }
 
+// --info reads a file in pieces: memory stays far below the file's size, and the facts are
+// those of the whole file.
+TEST_F(CatBinary, TellsInfoOfALargeFileAtSmallMemory) {
+    constexpr std::size_t kTextBytes = std::size_t{64} << 20;
+    // Written a block at a time, as the program starts as a copy of this one.
+    std::string block;
+    while (block.size() < (std::size_t{1} << 20)) {
+        block += "\xDB\xB2\xB1\xB0 art \xC9\xCD\xBB\r\n";
+    }
+    block.resize(std::size_t{1} << 20);
+    const std::string trailer = test::sauceTrailer({}, {}, true);
+    {
+        std::ofstream file(folder_ / "large.nfo", std::ios::binary);
+        for (std::size_t written = 0; written < kTextBytes; written += block.size()) {
+            file << block;
+        }
+        file << trailer;
+    }
+    const Outcome outcome = runCat(folder_.path(), {"--info", "large.nfo"}, Sink::File);
+    EXPECT_FALSE(outcome.signalled);
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.error, "");
+    const std::string expected = "file: large.nfo\n"
+                                 "encoding: not Unicode (shown in a code page)\n"
+                                 "size: " +
+                                 std::to_string(kTextBytes + trailer.size()) +
+                                 " bytes\n"
+                                 "text ends: at byte " +
+                                 std::to_string(kTextBytes) +
+                                 ", where a SAUCE trailer begins\n"
+                                 "sauce title: Sauce title\n";
+    EXPECT_EQ(outcome.output.substr(0, expected.size()), expected);
+    // A few megabytes, some more under the sanitizers; before, more than the whole file.
+    EXPECT_LT(outcome.peakResidentKb, static_cast<long>(kTextBytes / 2 / 1024));
+}
+
 // A line is printed a part at a time, however long: memory stays far below the line's size.
 TEST_F(CatBinary, PrintsALongLineAtSmallMemory) {
     constexpr std::size_t kLineBytes = std::size_t{128} << 20;

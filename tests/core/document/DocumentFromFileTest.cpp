@@ -112,6 +112,22 @@ TEST(DocumentFromFile, CodePageTextSplitsAsUtf8WhenAsked) {
     EXPECT_EQ(linesOf(document), lines);
 }
 
+// Art that begins with the bytes of a UTF-16 mark shows in the code page, and as UTF-16 when the
+// user asks for Unicode: all of it, past the zero bytes that end it as bytes.
+TEST(DocumentFromFile, ArtAfterAUtf16MarkReadsAsUtf16WhenAsked) {
+    const std::string file = test::kUtf16LeMark + "\xDB\xB2\r\n\xB0\0A\0"s;
+    Document document = Document::fromFile(file);
+    EXPECT_EQ(document.encoding(), TextEncoding::CodePage);
+    EXPECT_FALSE(document.splitAsUnicode());
+    EXPECT_EQ(linesOf(document),
+              (std::vector<std::string>{test::kUtf16LeMark + "\xDB\xB2", "\xB0"}));
+    EXPECT_EQ(document.unicodeForm(), TextEncoding::Utf16Le);
+    document.splitLines(true);
+    EXPECT_EQ(linesOf(document), (std::vector<std::string>{"\xDB\xB2\r\n\xB0\0A\0"s}));
+    document.splitLines(false);
+    EXPECT_EQ(document.lineCount(), 2u);
+}
+
 TEST(DocumentFromFile, Utf16OddLastByteAndLoneSurrogatesStayInTheirLines) {
     const std::string units = test::utf16Le("A\nB");
     const Document odd = Document::fromFile(test::kUtf16LeMark + units + "x");
@@ -155,20 +171,37 @@ TEST_P(WhereTextEnds, SaysWhereAndWhy) {
 INSTANTIATE_TEST_SUITE_P(DocumentFromFile, WhereTextEnds, testing::ValuesIn(endCases()),
                          [](const auto& test) { return std::string(test.param.name); });
 
-// A record whose fields make no sense still leaves the art to show.
+// A record whose numbers make no sense still leaves the art to show.
 TEST(DocumentFromFile, AbsurdRecordStillShowsTheArt) {
     test::SauceFields absurd;
     absurd.date = "99999999";
     absurd.fileSize = 0xFFFFFFFF;
     absurd.commentCount = 255;
     absurd.info[0] = 0;
-    absurd.dataType = 200;
+    absurd.dataType = 5; // binary text, where any file type is a width
+    absurd.fileType = 255;
     absurd.title = std::string(35, '\xFF');
     const std::string art = "\xC9\xCD\xBB\r\n\xC8\xCD\xBC";
     const Document document = Document::fromFile(art + test::sauceRecord(absurd));
     EXPECT_EQ(linesOf(document), (std::vector<std::string>{"\xC9\xCD\xBB", "\xC8\xCD\xBC"}));
     ASSERT_TRUE(document.sauce().has_value());
     EXPECT_FALSE(document.sauce()->isoDate().has_value());
+}
+
+// The end of a text that only starts like a record is text: nothing is hidden.
+TEST(DocumentFromFile, TailThatOnlyLooksLikeARecordIsText) {
+    const std::string art = "\xC9\xCD\xBB\r\n";
+    std::string tail = "SAUCE00 is the word, then any text to the end: ";
+    tail.resize(kSauceRecordSize, '-');
+    test::SauceFields impossible;
+    impossible.dataType = 200;
+    for (const std::string& end : {tail, test::sauceRecord(impossible)}) {
+        const Document document = Document::fromFile(art + end);
+        EXPECT_FALSE(document.sauce().has_value());
+        EXPECT_NE(document.textEnd().reason, TextEnd::Reason::SauceTrailer);
+        ASSERT_EQ(document.lineCount(), 2u);
+        EXPECT_EQ(document.line(1).substr(0, 7), "SAUCE00");
+    }
 }
 
 // UTF-16 keeps its bytes past the first zero byte; other text does not.

@@ -141,6 +141,86 @@ TEST(SauceRecord, DatesThatAreNoCalendarDay) {
     }
 }
 
+struct RecordCase {
+    const char* name;
+    std::string record;
+    bool accepted;
+};
+
+// The record with `bytes` written over it from `at` on.
+std::string patched(std::size_t at, std::string_view bytes) {
+    std::string record = test::sauceRecord({});
+    record.replace(at, bytes.size(), bytes);
+    return record;
+}
+
+SauceFields withTypes(std::uint8_t dataType, std::uint8_t fileType) {
+    SauceFields fields;
+    fields.dataType = dataType;
+    fields.fileType = fileType;
+    return fields;
+}
+
+std::vector<RecordCase> recordCases() {
+    using test::sauceRecord;
+    SauceFields empty;
+    empty.title = empty.author = empty.group = empty.date = empty.fontName = "";
+    SauceFields binaryText = withTypes(5, 80); // 160 columns wide
+    binaryText.flags = 0x13;
+    SauceFields dosTitle;
+    dosTitle.title = "\xC9\xCD Art \xCD\xBB \x7F";
+    SauceFields shortDate;
+    shortDate.date = "1996";
+    const std::string zeros(121, '\0');
+    // What a tail of text that happens to hold the word looks like.
+    std::string words = "SAUCE00 is what the record starts with, and this line goes on ";
+    words += "for as long as a record does, to its very end at the last byte.";
+    words.resize(kSauceRecordSize, '.');
+    return {
+        {"Typical", sauceRecord({}), true},
+        {"BlankFields", sauceRecord(empty), true},
+        {"ZeroFields", patched(7, std::string(35 + 20 + 20 + 8, '\0')), true},
+        {"AllZerosAfterTheId", "SAUCE00" + zeros, true},
+        {"ZerosInsideAField", patched(7, std::string("Ti\0tle", 6)), true},
+        {"DosBytesInTheTitle", sauceRecord(dosTitle), true},
+        {"ShortDate", sauceRecord(shortDate), true},
+        {"AnsiArt", sauceRecord(withTypes(1, 1)), true},
+        {"TundraDraw", sauceRecord(withTypes(1, 8)), true},
+        {"BinaryTextOfAnyWidth", sauceRecord(binaryText), true},
+        {"XBin", sauceRecord(withTypes(6, 0)), true},
+        {"Archive", sauceRecord(withTypes(7, 9)), true},
+        {"OtherVersion", patched(5, "01"), false},
+        {"LettersInTheDate", patched(82, "1996ab01"), false},
+        {"DashesInTheDate", patched(82, "96-12-31"), false},
+        {"UnknownDataType", sauceRecord(withTypes(9, 0)), false},
+        {"HighDataType", sauceRecord(withTypes(0x41, 0)), false},
+        {"CharacterTypePastTheLast", sauceRecord(withTypes(1, 9)), false},
+        {"NoneWithAFileType", sauceRecord(withTypes(0, 1)), false},
+        {"XBinWithAFileType", sauceRecord(withTypes(6, 1)), false},
+        {"BreakInTheTitle", patched(10, "\r\n"), false},
+        {"ControlByteInTheAuthor", patched(45, "\x01"), false},
+        {"ControlByteInTheFontName", patched(110, "\x1B"), false},
+        {"WordsOfText", words, false},
+        {"TooShort", sauceRecord({}).substr(0, kSauceRecordSize - 1), false},
+    };
+}
+
+class SauceRecords : public testing::TestWithParam<RecordCase> {};
+
+// Only a record whose fields make sense hides the end of a file.
+TEST_P(SauceRecords, AreRecordsOnlyWhenTheirFieldsMakeSense) {
+    const RecordCase& test = GetParam();
+    EXPECT_EQ(isSauceRecord(test.record), test.accepted);
+    const auto trailer = findSauceTrailer(kArt + test.record);
+    EXPECT_EQ(trailer.has_value(), test.accepted);
+    if (trailer) {
+        EXPECT_EQ(trailer->start, kArt.size());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(SauceRecord, SauceRecords, testing::ValuesIn(recordCases()),
+                         [](const auto& test) { return std::string(test.param.name); });
+
 // A comment count that the block before the record does not bear out hides nothing.
 TEST(SauceRecord, ACountWithoutItsBlockLeavesTheBytesBeforeTheRecordAsText) {
     SauceFields fields;

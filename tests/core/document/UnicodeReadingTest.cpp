@@ -20,6 +20,10 @@ using test::TempFolder;
 const std::string kArt = "╔══╗ 漢\r\n║█░║ \xF0\x9F\x98\x80\n╚══╝";
 const std::vector<std::string> kArtLines = {"╔══╗ 漢", "║█░║ \xF0\x9F\x98\x80", "╚══╝"};
 
+// A UTF-16 mark, "A", a lead surrogate without its trail, "B", a break and an odd last byte.
+const std::string kLoneSurrogate = test::kUtf16LeMark + "A\0\x00\xD8"
+                                                        "B\0\n\0x"s;
+
 struct FormCase {
     const char* name;
     std::string file;
@@ -50,13 +54,13 @@ std::vector<FormCase> formCases() {
          test::kUtf16LeMark + test::utf16Le("A\nB") + "\0\0C\0"s,
          true,
          {"A", "B"}},
+        // A surrogate without its partner is not UTF-16 as any program writes it: the mark was
+        // a code page's bytes, and the text ends at the first NUL.
         {"Utf16LoneSurrogateAndOddByte",
-         test::kUtf16LeMark + "A\0\x00\xD8"
-                              "B\0\n\0x"s,
-         true,
-         {"A\xEF\xBF\xBD"
-          "B",
-          "\xEF\xBF\xBD"}},
+         kLoneSurrogate,
+         false,
+         {"\xFF\xFE"
+          "A"}},
     };
 }
 
@@ -131,6 +135,30 @@ TEST(UnicodeReading, UnicodeWhenAskedIsUtf8WithoutAMark) {
               (std::vector<std::string>{"é"}));
 }
 
+// Asked for Unicode, a reader takes the form the mark names whatever follows it, and shows what
+// breaks that form as replacement characters.
+TEST(UnicodeReading, UnicodeWhenAskedShowsALoneSurrogateAndAnOddByteAsReplacements) {
+    const TempFolder folder;
+    const auto path = folder.write("a.nfo", kLoneSurrogate);
+    const ArtExcerpt excerpt = readArtExcerpt(path, {}, TextReading::Unicode);
+    EXPECT_TRUE(excerpt.unicode);
+    const std::vector<std::string> lines = {"A\xEF\xBF\xBD"
+                                            "B",
+                                            "\xEF\xBF\xBD"};
+    EXPECT_EQ(linesOf(excerpt.document), lines);
+    std::vector<std::string> parts;
+    std::string line;
+    readDocumentLineParts(path, TextReading::Unicode, {}, [&](std::string_view part, bool ends) {
+        line.append(part);
+        if (ends) {
+            parts.push_back(line);
+            line.clear();
+        }
+        return true;
+    });
+    EXPECT_EQ(parts, lines);
+}
+
 // A character whose units the reader's pieces cut in two comes out whole.
 TEST(UnicodeReading, CharactersAcrossPiecesComeOutWhole) {
     const TempFolder folder;
@@ -150,7 +178,7 @@ TEST(UnicodeReading, CharactersAcrossPiecesComeOutWhole) {
 // A picture reads only so far, and detection judges what it has read.
 TEST(UnicodeReading, ExcerptDetectsWithinItsReadingLimit) {
     const TempFolder folder;
-    const auto path = folder.write("a.nfo", "é\n" + std::string(200000, 'a') + "\xFF");
+    const auto path = folder.write("a.nfo", "Café\n" + std::string(200000, 'a') + "\xFF");
     ExcerptLimits limits;
     limits.maxReadBytes = 1000;
     EXPECT_TRUE(readArtExcerpt(path, limits).unicode);
