@@ -2,6 +2,7 @@
 
 #include "core/charsets/LineDecoder.h"
 #include "core/document/DocumentFacts.h"
+#include "core/terminal/VisibleControls.h"
 
 #include <cstdio>
 
@@ -42,15 +43,22 @@ std::string fileInfo(const std::filesystem::path& file) {
     }
     const SauceRecord& record = *facts.sauce;
     const auto dos = makeLineDecoder(kOemCharset);
+    // The record's fields are the file's bytes: a NUL or ESC among them is shown, never obeyed.
     const auto field = [&](const char* name, std::string_view bytes) {
         info += std::string("sauce ") + name + ": ";
+        const std::size_t value = info.size();
         dos->appendUtf8(bytes, info);
+        showControlsVisibly(info, value, TabUse::Shown);
         info += "\n";
     };
     field("title", record.title);
     field("author", record.author);
     field("group", record.group);
-    info += "sauce date: " + record.isoDate().value_or(record.date) + "\n";
+    if (const auto date = record.isoDate()) {
+        info += "sauce date: " + *date + "\n";
+    } else {
+        field("date", record.date);
+    }
     info += "sauce file size: " + std::to_string(record.fileSize) + "\n";
     info += "sauce data type: " + std::to_string(record.dataType) + "\n";
     info += "sauce file type: " + std::to_string(record.fileType) + "\n";

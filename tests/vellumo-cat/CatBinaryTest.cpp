@@ -205,6 +205,12 @@ INSTANTIATE_TEST_SUITE_P(
 const std::string kBoxUtf8 = "╔═╗ 漢\r\n╚═╝\r\n";
 const std::string kTrailer = test::sauceTrailer({}, {"Any comments go here."}, true);
 
+test::SauceFields zeroInFields() {
+    test::SauceFields fields;
+    fields.title = std::string("A\0B", 3);
+    return fields;
+}
+
 // Unicode files print as their characters, SAUCE trailers never; a charset given still shows
 // the bytes in that code page.
 INSTANTIATE_TEST_SUITE_P(
@@ -276,6 +282,32 @@ INSTANTIATE_TEST_SUITE_P(
                     "sauce comment: Any comments go here.\n",
                 0,
                 ""},
+        // Zero bytes inside a record's fields are the file's own: shown, never printed raw.
+        CatCase{
+            "InfoShowsZeroBytesOfTheRecord",
+            {{"z.nfo", "AB" + test::sauceTrailer(zeroInFields(), {std::string("x\0y", 3)}, true)}},
+            {"--info", "z.nfo"},
+            Sink::File,
+            "file: z.nfo\n"
+            "encoding: not Unicode (shown in a code page)\n"
+            "size: " +
+                std::to_string(
+                    2 + test::sauceTrailer(zeroInFields(), {std::string("x\0y", 3)}, true).size()) +
+                " bytes\n"
+                "text ends: at byte 2, where a SAUCE trailer begins\n"
+                "sauce title: A\u2400B\n"
+                "sauce author: Sauce author\n"
+                "sauce group: Sauce group\n"
+                "sauce date: 2024-01-31\n"
+                "sauce file size: 0\n"
+                "sauce data type: 1\n"
+                "sauce file type: 0\n"
+                "sauce info: 80 25 0 0\n"
+                "sauce flags: 0x00\n"
+                "sauce font: IBM VGA\n"
+                "sauce comment: x\u2400y\n",
+            0,
+            ""},
         CatCase{"InfoOfUnicodeAndZeroByte",
                 {{"u.nfo", test::kUtf16LeMark + test::utf16Le("A") + "\0\0B\0"s},
                  {"v.nfo", "caf\xC3\xA9"}},
