@@ -18,6 +18,7 @@ declare -A allowed=(
     [core/window]=""
     [core/options]="core/charsets"
     [core/ansi]="core/charsets core/document"
+    [core/fonts]="core/charsets"
     [png]="core"
     [render]="core png"
     [gui]="core png render"
