@@ -20,19 +20,9 @@ constexpr std::array kFaces = {
     FontFace::AmigaMosOul,
 };
 
-// The code pages that may follow an IBM face's name. Kamenický, Mazovia and MIK are known by
-// name only and have no converter here.
-struct NamedCodePage {
-    std::string_view name;
-    std::optional<int> number;
-};
-constexpr std::array<NamedCodePage, 22> kNamedCodePages = {{
-    {"437", 437},          {"720", 720},          {"737", 737}, {"775", 775}, {"819", 819},
-    {"850", 850},          {"852", 852},          {"855", 855}, {"857", 857}, {"858", 858},
-    {"860", 860},          {"861", 861},          {"862", 862}, {"863", 863}, {"864", 864},
-    {"865", 865},          {"866", 866},          {"869", 869}, {"872", 872}, {"KAM", std::nullopt},
-    {"MAZ", std::nullopt}, {"MIK", std::nullopt},
-}};
+// The code pages that SAUCE names by letters: Kamenický, Mazovia and MIK (Bulgarian). No
+// converter here has them. Those it names by number are the screen code pages.
+constexpr std::array<std::string_view, 3> kLetteredCodePages = {"KAM", "MAZ", "MIK"};
 
 bool isBlank(char c) {
     return c == ' ' || c == '\0';
@@ -97,11 +87,20 @@ std::optional<FaceAndRest> splitFace(std::string_view name) {
     return std::nullopt;
 }
 
-const NamedCodePage* findNamedCodePage(std::string_view name) {
-    const auto* found = std::find_if(
-        kNamedCodePages.begin(), kNamedCodePages.end(),
-        [&](const NamedCodePage& entry) { return equalIgnoringCase(entry.name, name); });
-    return found != kNamedCodePages.end() ? found : nullptr;
+std::optional<int> numberedCodePage(std::string_view name) {
+    for (const int codePage : screenCodePages()) {
+        if (name == std::to_string(codePage)) {
+            return codePage;
+        }
+    }
+    return std::nullopt;
+}
+
+const std::string_view* findLetteredCodePage(std::string_view name) {
+    const auto* found =
+        std::find_if(kLetteredCodePages.begin(), kLetteredCodePages.end(),
+                     [&](std::string_view letters) { return equalIgnoringCase(letters, name); });
+    return found != kLetteredCodePages.end() ? found : nullptr;
 }
 
 // The choice but for the cell's size.
@@ -129,19 +128,21 @@ SauceFontChoice chooseFaceAndCodePage(std::string_view fontName) {
         return choice;
     }
     choice.namedCodePage = shown(split->rest);
-    const NamedCodePage* named = findNamedCodePage(split->rest);
     const std::string standsIn = std::to_string(kDosCodePage) + " stands in";
-    if (named == nullptr) {
+    const std::optional<int> number = numberedCodePage(split->rest);
+    const std::string_view* letters = findLetteredCodePage(split->rest);
+    if (number && findSingleByteTable(*number) != nullptr) {
+        choice.codePage = *number;
+    } else if (number || letters != nullptr) {
+        if (letters != nullptr) {
+            choice.namedCodePage = std::string(*letters);
+        }
         choice.codePageKnown = false;
-        choice.standIn = "code page " + shown(split->rest) + " is unknown; " + standsIn;
-    } else if (!named->number || findSingleByteTable(*named->number) == nullptr) {
-        choice.codePageKnown = false;
-        choice.namedCodePage = std::string(named->name);
         choice.standIn =
-            "code page " + std::string(named->name) + " has no converter here; " + standsIn;
+            "code page " + choice.namedCodePage + " has no converter here; " + standsIn;
     } else {
-        choice.namedCodePage = std::string(named->name);
-        choice.codePage = *named->number;
+        choice.codePageKnown = false;
+        choice.standIn = "code page " + choice.namedCodePage + " is unknown; " + standsIn;
     }
     return choice;
 }
