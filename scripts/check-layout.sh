@@ -20,6 +20,7 @@ declare -A allowed=(
     [core/options]="core/charsets"
     [core/ansi]="core/charsets core/document"
     [core/terminal]="core/charsets"
+    [core/fonts]="core/charsets"
     [png]="core"
     [render]="core png"
     [gui]="core png render"

@@ -1,5 +1,8 @@
 #include "core/charsets/CodePage.h"
 
+#include <algorithm>
+#include <array>
+
 namespace vellumo {
 
 int codePageOf(CharsetCode code) noexcept {
@@ -11,16 +14,27 @@ bool isDoubleByteCodePage(int codePage) noexcept {
     return codePage == 932 || codePage == 936 || codePage == 949 || codePage == 950;
 }
 
+namespace {
+
+constexpr std::array kScreenCodePages = {kDosCodePage, 720, 737, 775, 819, 850, 852, 855, 857, 858,
+                                         860,          861, 862, 863, 864, 865, 866, 869, 872};
+
+} // namespace
+
+std::span<const int> screenCodePages() noexcept {
+    return kScreenCodePages;
+}
+
 std::string icuConverterName(int codePage) {
-    switch (codePage) {
-    case kDosCodePage:
-        // ICU knows the DOS code page by IBM's name for it, not by a Windows one.
-        return "ibm-437";
-    case 10000:
+    if (codePage == 10000) {
         return "macintosh";
-    default:
-        return "windows-" + std::to_string(codePage);
     }
+    // ICU knows the DOS code pages by IBM's names for them, not by Windows ones.
+    if (std::find(kScreenCodePages.begin(), kScreenCodePages.end(), codePage) !=
+        kScreenCodePages.end()) {
+        return "ibm-" + std::to_string(codePage);
+    }
+    return "windows-" + std::to_string(codePage);
 }
 
 } // namespace vellumo

@@ -64,11 +64,24 @@ char32_t characterOf(int codePage, UConverter* converter, unsigned char byte) {
     return decodeOneByte(converter, static_cast<char>(byte));
 }
 
+bool icuHasConverter(int codePage) {
+    UErrorCode error = U_ZERO_ERROR;
+    const IcuConverter converter(ucnv_open(vellumo::icuConverterName(codePage).c_str(), &error));
+    return U_SUCCESS(error) && converter != nullptr;
+}
+
 std::set<int> singleByteCodePages() {
     std::set<int> codePages{vellumo::kDosCodePage};
     for (const vellumo::Charset& charset : vellumo::charsets()) {
         if (!vellumo::isDoubleByteCodePage(charset.codePage)) {
             codePages.insert(charset.codePage);
+        }
+    }
+    // A screen code page that ICU lacks gets no table, and art that asks for it is drawn with
+    // another; every charset's code page must be there, and its absence stops the build.
+    for (const int codePage : vellumo::screenCodePages()) {
+        if (icuHasConverter(codePage)) {
+            codePages.insert(codePage);
         }
     }
     return codePages;
