@@ -102,10 +102,10 @@ void WindowPlacement::followChange() {
     if (placing_ || frame.topLeft() == before.topLeft()) {
         return;
     }
-    // Moved, and not from here. Nobody can take hold of a window that stands on no screen: one
-    // that did was moved by the window system, which keeps it within its reach; the place given
-    // at start-up still holds.
-    if (positionsAvailable() && onAnyScreen(before)) {
+    // Moved, and not from here. The window system places a window as it maps it, before the
+    // window is first active, and may move one that stands on no screen into its reach; nobody
+    // else can take hold of either. Such moves keep the place given at start-up.
+    if (positionsAvailable() && window_.isActiveWindow() && onAnyScreen(before)) {
         givenPosition_.reset();
     }
     snapAfterUserChange(before);
