@@ -144,13 +144,17 @@ void WindowPlacementTest::aMovedWindowStoresWhereItStands() {
     window.placement.restore(QPoint(INT_MAX, 100), kShownSize);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    // Brought back by the window system: still not the user's doing.
+    // Nobody can take hold of a window on no screen: moved from there, by the window system
+    // keeping it within reach, it still stores the place it was given.
     window.move(1'000'500, 100);
     QCOMPARE(window.placement.outerBoundsToStore(),
              (OuterBounds{QPoint(INT_MAX, 100), kShownSize}));
-
     window.move(200, 100);
     QTRY_COMPARE(window.frameGeometry().topLeft(), QPoint(200, 100));
+    QCOMPARE(window.placement.outerBoundsToStore(),
+             (OuterBounds{QPoint(INT_MAX, 100), kShownSize}));
+
+    // Moved on the screen, by the user.
     window.move(250, 120);
     QTRY_COMPARE(window.frameGeometry().topLeft(), QPoint(250, 120));
     QCOMPARE(window.placement.outerBoundsToStore(), stored(QRect(QPoint(250, 120), kShownSize)));
