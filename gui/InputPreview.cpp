@@ -1,5 +1,7 @@
 #include "gui/InputPreview.h"
 
+#include "gui/WheelTurn.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMenuBar>
@@ -49,7 +51,7 @@ bool InputPreview::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::Wheel:
         // An open popup takes the wheel over the window as well.
         if (!QApplication::activePopupWidget()) {
-            emit wheelTurned(static_cast<QWheelEvent*>(event)->angleDelta().y());
+            emit wheelTurned(wheelTurnAsMade(*static_cast<QWheelEvent*>(event)).angle.y());
         }
         break;
     default:

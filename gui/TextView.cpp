@@ -3,6 +3,7 @@
 #include "core/charsets/UnicodeDecoder.h"
 #include "gui/ErrorReport.h"
 #include "gui/TextViewAccessible.h"
+#include "gui/WheelTurn.h"
 #include "render/ArtFont.h"
 #include "render/ColorConversion.h"
 
@@ -624,8 +625,7 @@ void TextView::timerEvent(QTimerEvent* event) try {
 }
 
 void TextView::wheelEvent(QWheelEvent* event) try {
-    QPoint angle = event->angleDelta();
-    QPoint pixels = event->pixelDelta();
+    auto [angle, pixels] = wheelTurnAsMade(*event);
     if (ownerScrollsVertically_) {
         // The window has scrolled for the vertical part, whatever keys were held.
         angle.setY(0);

@@ -175,9 +175,15 @@ void TextViewAccessible::setCursorPosition(int position) {
 QString TextViewAccessible::text(int startOffset, int endOffset) const {
     return answerOr(QString(), [&] {
         const std::uint64_t start = static_cast<std::uint64_t>(std::max(startOffset, 0));
-        const std::uint64_t end =
+        const std::uint64_t asked =
             endOffset < 0 ? offsets().size() : static_cast<std::uint64_t>(endOffset);
-        return QString::fromStdU16String(offsets().text(start, end));
+        const std::uint64_t end = std::min<std::uint64_t>(asked, start + kLongestAnswer);
+        QString answer = QString::fromStdU16String(offsets().text(start, end));
+        // Cut short, the answer ends on a whole character.
+        if (end < asked && !answer.isEmpty() && answer.back().isHighSurrogate()) {
+            answer.chop(1);
+        }
+        return answer;
     });
 }
 
@@ -190,6 +196,16 @@ TextViewAccessible::Range TextViewAccessible::lineRange(std::size_t line) const 
     const bool lineFeed = line + 1 < view()->textLines().lineCount();
     return {clampedToInt(start),
             clampedToInt(start + offsets().lineLength(line) + (lineFeed ? 1 : 0))};
+}
+
+TextViewAccessible::Range TextViewAccessible::pieceOf(Range line, int offset) {
+    if (line.end - line.start <= kLongestAnswer) {
+        return line;
+    }
+    // The text's end belongs to the last piece of the last line.
+    const int inLine = std::clamp(offset, line.start, line.end - 1) - line.start;
+    const int start = line.start + inLine / kLongestAnswer * kLongestAnswer;
+    return {start, start + std::min(kLongestAnswer, line.end - start)};
 }
 
 TextViewAccessible::Range TextViewAccessible::segmentAt(int offset,
@@ -229,7 +245,7 @@ TextViewAccessible::Range TextViewAccessible::rangeAt(int offset,
     case QAccessible::ParagraphBoundary:
     case QAccessible::LineBoundary:
         // Text art has no sentences to find and no paragraphs but its lines.
-        return lineRange(positionOf(offset).line);
+        return pieceOf(lineRange(positionOf(offset).line), offset);
     case QAccessible::NoBoundary:
         return {0, characterCount()};
     }
@@ -242,7 +258,10 @@ QString TextViewAccessible::textOf(Range range, int* startOffset, int* endOffset
     if (range.start < 0 || range.end <= range.start) {
         return {};
     }
-    return text(range.start, range.end);
+    QString answer = text(range.start, range.end);
+    // Where an answer cut short stops.
+    *endOffset = range.start + static_cast<int>(answer.size());
+    return answer;
 }
 
 QString TextViewAccessible::textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType,

@@ -27,9 +27,20 @@ class TextView;
 // is seen up to there. Events: a text update when a file loads or the charset switches,
 // carrying at most kAnnouncedLength code units of the new text (the whole of any ordinary file);
 // a caret event whenever the caret moves and a selection event whenever the selection changes.
+//
+// No answer holds more than kLongestAnswer code units: a question for more text gets that much
+// from where it starts, with its end offset telling where the answer stops, and a line longer
+// than that is read as pieces of that length, one after another.
 class TextViewAccessible final : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
     static constexpr int kAnnouncedLength = 64 * 1024;
+    // A screen reader reads by the line, the word or the character; it asks for more only to
+    // search or to copy, and every answer is decoded while the window waits and goes over the
+    // bus in one message. A mebi-character is more than any text-art file holds (they run to
+    // tens of kilobytes), is decoded in milliseconds and makes a message of a few megabytes,
+    // where the whole text of a file of hundreds of megabytes froze the window for seconds, took
+    // gigabytes of memory and lost the program its place on the bus.
+    static constexpr int kLongestAnswer = 1024 * 1024;
 
     explicit TextViewAccessible(TextView* view);
     ~TextViewAccessible() override;
@@ -84,6 +95,8 @@ private:
     // The grapheme or word that holds `offset`, found in the text around it.
     Range segmentAt(int offset, QAccessible::TextBoundaryType type) const;
     Range lineRange(std::size_t line) const;
+    // The piece of a line no longer than an answer may be that holds `offset`.
+    static Range pieceOf(Range line, int offset);
     QString textOf(Range range, int* startOffset, int* endOffset) const;
 
     void textReplaced();

@@ -384,12 +384,12 @@ QString TfmMain::statusText() const {
 
 std::optional<std::string> TfmMain::saveSettingsNow() {
     try {
-        const QRect outer = placement_.outerBoundsToStore();
+        const OuterBounds outer = placement_.outerBoundsToStore();
         Settings settings;
-        settings.top = outer.top();
-        settings.left = outer.left();
-        settings.height = outer.height();
-        settings.width = outer.width();
+        settings.top = outer.position.y();
+        settings.left = outer.position.x();
+        settings.height = outer.size.height();
+        settings.width = outer.size.width();
         settings.charset = Memo->charset();
         settings.fontSize = Memo->fontPointSize();
         settings.fontColor = Memo->textColor();
@@ -791,7 +791,7 @@ void TfmMain::moveEvent(QMoveEvent* event) {
 
 void TfmMain::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
-    placement_.resized(event->oldSize());
+    placement_.resized();
 }
 
 void TfmMain::addPictures() {

@@ -12,9 +12,9 @@ namespace vellumo {
 
 namespace {
 
-// Stored positions and sizes may be any 32-bit value. Positions stay far outside every screen
-// if they were, without overflowing the window system's arithmetic; a window is never made
-// larger than all screens together.
+// Stored positions and sizes may be any 32-bit value. The window is put no farther out than
+// this, so that the window system's arithmetic does not overflow; the position asked for is
+// still the one stored back. A window is never made larger than all screens together.
 constexpr int kFarthestPosition = 1'000'000;
 
 int clampedPosition(int value) {
@@ -29,6 +29,12 @@ QSize largestOuterSize() {
     return largest;
 }
 
+bool onAnyScreen(const QRect& frame) {
+    const auto screens = QGuiApplication::screens();
+    return std::any_of(screens.begin(), screens.end(),
+                       [&](const QScreen* screen) { return screen->geometry().intersects(frame); });
+}
+
 } // namespace
 
 bool WindowPlacement::positionsAvailable() {
@@ -36,22 +42,13 @@ bool WindowPlacement::positionsAvailable() {
 }
 
 void WindowPlacement::restore(QPoint storedPosition, QSize storedSize) {
-    storedPosition_ = storedPosition;
-
-    const auto outer = [this] { return window_.frameGeometry(); };
-    QRect r = outer();
-    r.moveTop(clampedPosition(storedPosition.y()));
-    setOuterGeometry(r);
-    r = outer();
-    r.moveLeft(clampedPosition(storedPosition.x()));
-    setOuterGeometry(r);
+    ScreenRect r = toScreenRect(window_.frameGeometry());
+    r = place({r.left, storedPosition.y(), r.width, r.height}, r);
+    r = place({storedPosition.x(), r.top, r.width, r.height}, r);
     const QSize largest = largestOuterSize();
-    r = outer();
-    r.setHeight(std::clamp(storedSize.height(), 1, largest.height()));
-    setOuterGeometry(r);
-    r = outer();
-    r.setWidth(std::clamp(storedSize.width(), 1, largest.width()));
-    setOuterGeometry(r);
+    r = place({r.left, r.top, r.width, std::clamp(storedSize.height(), 1, largest.height())}, r);
+    r = place({r.left, r.top, std::clamp(storedSize.width(), 1, largest.width()), r.height}, r);
+    givenPosition_ = QPoint(r.left, r.top);
     if (frameMarginsNow().isNull()) {
         pendingOuterSize_ = window_.frameGeometry().size();
     }
@@ -64,7 +61,7 @@ QMargins WindowPlacement::frameMarginsNow() const {
             frame.right() - client.right(), frame.bottom() - client.bottom()};
 }
 
-QRect WindowPlacement::outerBoundsToStore() const {
+OuterBounds WindowPlacement::outerBoundsToStore() const {
     QRect outer;
     if (window_.windowState() & Qt::WindowMinimized) {
         // Minimised, the window keeps the bounds it had before.
@@ -76,38 +73,52 @@ QRect WindowPlacement::outerBoundsToStore() const {
     } else {
         outer = window_.frameGeometry();
     }
-    if (!positionsAvailable()) {
-        outer.moveTo(storedPosition_);
-    }
-    return outer;
+    return {givenPosition_.value_or(outer.topLeft()), outer.size()};
 }
 
-void WindowPlacement::setOuterGeometry(QRect proposed) {
-    const QRect current = window_.frameGeometry();
+ScreenRect WindowPlacement::place(const ScreenRect& proposed, const ScreenRect& current) {
     const QMargins margins = frameMarginsNow();
-    QRect target = proposed;
+    const QPoint reachable(clampedPosition(proposed.left), clampedPosition(proposed.top));
+    ScreenRect target = proposed;
     if (positionsAvailable()) {
-        const ScreenRect snapped = snapWindow(toScreenRect(proposed), current.width(),
-                                              current.height(), workAreaFor(proposed));
-        target.moveTo(snapped.left, snapped.top);
+        target = snapWindow(proposed, current,
+                            workAreaFor(QRect(reachable, QSize(proposed.width, proposed.height))));
     }
     placing_ = true;
     if (positionsAvailable()) {
-        window_.move(target.topLeft());
+        window_.move(clampedPosition(target.left), clampedPosition(target.top));
     }
-    window_.resize(std::max(1, target.width() - margins.left() - margins.right()),
-                   std::max(1, target.height() - margins.top() - margins.bottom()));
+    window_.resize(std::max(1, target.width - margins.left() - margins.right()),
+                   std::max(1, target.height - margins.top() - margins.bottom()));
     placing_ = false;
+    lastFrame_ = window_.frameGeometry();
+    return target;
 }
 
-void WindowPlacement::snapAfterUserChange(int previousWidth, int previousHeight) {
-    if (placing_ || !window_.isVisible() || window_.windowState() != Qt::WindowNoState ||
+void WindowPlacement::followChange() {
+    const QRect before = lastFrame_;
+    const QRect frame = window_.frameGeometry();
+    lastFrame_ = frame;
+    if (placing_ || frame.topLeft() == before.topLeft()) {
+        return;
+    }
+    // Moved, and not from here. The window system places a window as it maps it, before the
+    // window is first active, and may move one that stands on no screen into its reach; nobody
+    // else can take hold of either. Such moves keep the place given at start-up.
+    if (positionsAvailable() && window_.isActiveWindow() && onAnyScreen(before)) {
+        givenPosition_.reset();
+    }
+    snapAfterUserChange(before);
+}
+
+void WindowPlacement::snapAfterUserChange(const QRect& before) {
+    if (!window_.isVisible() || window_.windowState() != Qt::WindowNoState ||
         !positionsAvailable()) {
         return;
     }
     const QRect frame = window_.frameGeometry();
     const ScreenRect snapped =
-        snapWindow(toScreenRect(frame), previousWidth, previousHeight, workAreaFor(frame));
+        snapWindow(toScreenRect(frame), toScreenRect(before), workAreaFor(frame));
     const QPoint target(snapped.left, snapped.top);
     if (target == frame.topLeft()) {
         lastSnapTarget_.reset();
@@ -121,6 +132,7 @@ void WindowPlacement::snapAfterUserChange(int previousWidth, int previousHeight)
     placing_ = true;
     window_.move(target);
     placing_ = false;
+    lastFrame_ = window_.frameGeometry();
 }
 
 void WindowPlacement::applyPendingOuterSize() {
@@ -137,6 +149,7 @@ void WindowPlacement::applyPendingOuterSize() {
     window_.resize(std::max(1, outer.width() - margins.left() - margins.right()),
                    std::max(1, outer.height() - margins.top() - margins.bottom()));
     placing_ = false;
+    lastFrame_ = window_.frameGeometry();
 }
 
 void WindowPlacement::placeOnMonitor(QWidget& dialog) const {
@@ -154,16 +167,12 @@ void WindowPlacement::placeOnMonitor(QWidget& dialog) const {
 
 void WindowPlacement::moved() {
     applyPendingOuterSize();
-    const QSize outer = window_.frameGeometry().size();
-    snapAfterUserChange(outer.width(), outer.height());
+    followChange();
 }
 
-void WindowPlacement::resized(QSize previousClientSize) {
+void WindowPlacement::resized() {
     applyPendingOuterSize();
-    const QMargins margins = frameMarginsNow();
-    const QSize previous = previousClientSize.isValid() ? previousClientSize.grownBy(margins)
-                                                        : window_.frameGeometry().size();
-    snapAfterUserChange(previous.width(), previous.height());
+    followChange();
 }
 
 void WindowPlacement::shown() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/window/ScreenSnap.h"
+
 #include <QMargins>
 #include <QPoint>
 #include <QRect>
@@ -9,6 +11,15 @@
 class QWidget;
 
 namespace vellumo {
+
+// A window's outer top-left corner and outer size as they are stored. Kept apart rather than
+// as a rectangle: a stored corner may lie anywhere a 32-bit value reaches, where a rectangle's
+// far edge could not be reckoned.
+struct OuterBounds {
+    QPoint position;
+    QSize size;
+    friend bool operator==(const OuterBounds&, const OuterBounds&) = default;
+};
 
 // Where a top-level window stands, in outer (frame) pixels: placed at start-up from the stored
 // bounds, kept snapped to the screen's edges as the user moves it, and read back for storing.
@@ -23,15 +34,17 @@ public:
     explicit WindowPlacement(QWidget& window) noexcept : window_(window) {}
 
     // Places the window at the stored outer bounds, a move and a size at a time (top, left,
-    // height, width), each snapped against the size the window really has at that moment, so
-    // that a window stored flush with an edge comes back flush with it. Positions far outside
-    // every screen stay far outside, and sizes stay within all screens together. Before the
-    // window has a frame, its outer size is made exact once it has one.
+    // height, width), each through the screen snap, so that a window stored flush with an edge
+    // comes back flush with it and one stored near an edge comes back where it was. Sizes stay
+    // within all screens together. Before the window has a frame, its outer size is made exact
+    // once it has one.
     void restore(QPoint storedPosition, QSize storedSize);
 
-    // The outer bounds to store: those the window had before it was minimised, if it is; with
-    // the stored position where positions cannot be read back.
-    QRect outerBoundsToStore() const;
+    // The outer bounds to store: those the window had before it was minimised, if it is. Until
+    // the user moves the window, the position it was given at start-up, even where the window
+    // system keeps it somewhere else (far outside every screen, or wherever positions cannot be
+    // read back).
+    OuterBounds outerBoundsToStore() const;
 
     // Puts a dialog across the middle of the window's monitor, with a third of the spare height
     // above it.
@@ -39,7 +52,7 @@ public:
 
     // The window's events, after the window's own handling of them.
     void moved();
-    void resized(QSize previousClientSize);
+    void resized();
     void shown();
 
     // Whether the window system lets a program place its windows and read their places back.
@@ -47,8 +60,11 @@ public:
 
 private:
     QMargins frameMarginsNow() const;
-    void setOuterGeometry(QRect proposed);
-    void snapAfterUserChange(int previousWidth, int previousHeight);
+    // Moves and resizes the window to `proposed`, snapped against where it stood (`current`);
+    // returns where it was asked to go, which the window system may not be able to reach.
+    ScreenRect place(const ScreenRect& proposed, const ScreenRect& current);
+    void followChange();
+    void snapAfterUserChange(const QRect& before);
     void applyPendingOuterSize();
 
     QWidget& window_;
@@ -60,8 +76,10 @@ private:
     bool placing_ = false;
     std::optional<QPoint> lastSnapTarget_;
     QMargins knownFrameMargins_;
-    // Where positions cannot be read back, the stored ones are written back unchanged.
-    QPoint storedPosition_;
+    // The outer bounds the window had at its last change, to tell what the next one changed.
+    QRect lastFrame_;
+    // The position start-up gave the window, stored back until the user moves it.
+    std::optional<QPoint> givenPosition_;
 };
 
 } // namespace vellumo

@@ -16,10 +16,11 @@ bool near(std::int64_t a, std::int64_t b) {
 
 } // namespace
 
-ScreenRect snapWindow(const ScreenRect& proposed, int previousWidth, int previousHeight,
+ScreenRect snapWindow(const ScreenRect& proposed, const ScreenRect& current,
                       const ScreenRect& workArea) {
     ScreenRect result = proposed;
-    if (proposed.left == 0 && proposed.top == 0) {
+    const bool moves = proposed.left != current.left || proposed.top != current.top;
+    if (!moves || (proposed.left == 0 && proposed.top == 0)) {
         return result;
     }
     if (near(result.left, 0)) {
@@ -30,11 +31,11 @@ ScreenRect snapWindow(const ScreenRect& proposed, int previousWidth, int previou
     }
     const std::int64_t workRight = std::int64_t{workArea.left} + workArea.width;
     const std::int64_t workBottom = std::int64_t{workArea.top} + workArea.height;
-    if (near(std::int64_t{result.left} + previousWidth, workRight)) {
-        result.left = static_cast<int>(workRight - previousWidth);
+    if (near(std::int64_t{result.left} + proposed.width, workRight)) {
+        result.left = static_cast<int>(workRight - proposed.width);
     }
-    if (near(std::int64_t{result.top} + previousHeight, workBottom)) {
-        result.top = static_cast<int>(workBottom - previousHeight);
+    if (near(std::int64_t{result.top} + proposed.height, workBottom)) {
+        result.top = static_cast<int>(workBottom - proposed.height);
     }
     return result;
 }

@@ -69,6 +69,14 @@ QPixmap logoPixmap(QSize box) {
     return pixmap;
 }
 
+// The frame the window manager puts around a top-level window; none before it has framed it.
+QMargins frameOf(const QWidget& window) {
+    const QRect frame = window.frameGeometry();
+    const QRect client = window.geometry();
+    return {client.left() - frame.left(), client.top() - frame.top(),
+            frame.right() - client.right(), frame.bottom() - client.bottom()};
+}
+
 void openLink(const QByteArray& encoded) {
     // Whether a program took the link is not looked at: one that cannot be opened is ignored.
     static_cast<void>(QDesktopServices::openUrl(QUrl::fromEncoded(encoded, QUrl::StrictMode)));
@@ -130,6 +138,8 @@ void TfmAbout::showAbout(QWidget* owner, QPointer<TfmAbout>& fmAbout) {
         fmAbout = new TfmAbout(owner);
     }
     const QPointer<TfmAbout> shown = fmAbout;
+    // Placed before it is shown, so that Qt's own guess at where a dialog goes is not taken.
+    shown->centreOnOwner();
     shown->exec();
     // The showing is over and no handler of the window is running any more: a released window
     // goes now rather than at the next turn of the event loop, so a showing that follows at
@@ -141,6 +151,40 @@ void TfmAbout::showAbout(QWidget* owner, QPointer<TfmAbout>& fmAbout) {
         }
         delete shown.data();
     }
+}
+
+void TfmAbout::centreOnOwner() {
+    const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+    if (!owner) {
+        return;
+    }
+    QMargins frame = frameOf(*this);
+    if (frame.isNull()) {
+        frame = frameOf(*owner);
+    }
+    const QRect around = owner->frameGeometry();
+    const QSize outer = size().grownBy(frame);
+    centredWith_ = frame;
+    // A top-level window's position is that of its outer frame.
+    move(around.left() + (around.width() - outer.width()) / 2,
+         around.top() + (around.height() - outer.height()) / 2);
+}
+
+bool TfmAbout::event(QEvent* event) {
+    const bool handled = QDialog::event(event);
+    switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+        // The window manager has framed the window, or framed it otherwise than guessed.
+        if (isVisible() && !frameOf(*this).isNull() && frameOf(*this) != centredWith_) {
+            centreOnOwner();
+        }
+        break;
+    default:
+        break;
+    }
+    return handled;
 }
 
 void TfmAbout::keyPressEvent(QKeyEvent* event) {

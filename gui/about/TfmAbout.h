@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QMargins>
 #include <QPointer>
 
 class QLabel;
@@ -25,10 +26,16 @@ public:
     static void showAbout(QWidget* owner, QPointer<TfmAbout>& fmAbout);
 
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Puts the window's outer frame in the middle of its owner's outer frame. Until the window
+    // manager has framed this window, its frame is taken to be like its owner's; once the real
+    // one is known, the window is centred again with it.
+    void centreOnOwner();
+
     void FormKeyPress(QKeyEvent* event);
     void FormClose();
     void lbMailToClick();
@@ -40,6 +47,8 @@ private:
     LinkLabel* lbMailTo = nullptr;
     LinkLabel* lbURL = nullptr;
     bool released_ = false;
+    // The frame the window was last centred with.
+    QMargins centredWith_;
 };
 
 } // namespace vellumo

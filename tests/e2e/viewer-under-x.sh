@@ -8,7 +8,10 @@
 #     a trip through the menus by keyboard leaves the keys to the window, and Esc closes it,
 #     again writing the settings;
 #  3. it opens ANSI art ("art.ans", a red screen with a row of bright blue blocks), a screenshot
-#     shows it in its own colours and none of the text's, and Esc closes it.
+#     shows it in its own colours and none of the text's, and Esc closes it;
+#  4. the About window, opened by keyboard, stands in the middle of the main window;
+#  5. a window stored near the bottom edge at a size of its own, and far to the right of every
+#     screen, stores back exactly the place it was given.
 # Usage (inside xvfb-run): viewer-under-x.sh VELLUMO_BINARY SAMPLE_FILE
 set -euo pipefail
 
@@ -165,6 +168,15 @@ xdotool click 4
 shoot wheel-up
 same down wheel-up || fail "a wheel notch up did not move the rows back by three lines"
 
+# With Alt held the wheel scrolls as it does without: Qt hands such a turn over as a sideways one.
+xdotool keydown alt click 5 keyup alt
+shoot alt-wheel-down
+same wheel-down alt-wheel-down || fail "a wheel notch down with Alt held did not scroll three lines"
+xdotool keydown alt click 4 keyup alt
+shoot alt-wheel-up
+same down alt-wheel-up || fail "a wheel notch up with Alt held did not scroll three lines back"
+echo "with Alt held a wheel notch moved the rows by three lines as well"
+
 # Page Down moves further than a notch; Page Up brings the rows back.
 xdotool key Next
 shoot page-down
@@ -221,3 +233,45 @@ xdotool windowfocus --sync "$wid" 2>/dev/null || true
 xdotool key Escape
 await_exit "Esc on ANSI art"
 echo "PASS: ANSI art shown in its own colours"
+
+# --- 4. The About window in the middle of the main window. ---
+start_viewer
+xdotool windowfocus --sync "$wid" 2>/dev/null || true
+xdotool key --window "$wid" alt+a
+sleep 0.5
+xdotool key Return
+about=$(timeout 10 xdotool search --sync --onlyvisible --name '^About Vellumo$' | head -n 1) ||
+    fail "the About window did not appear"
+sleep 0.5
+main_x=$X main_y=$Y main_w=$WIDTH main_h=$HEIGHT
+eval "$(xdotool getwindowgeometry --shell "$about")"
+# Without a window manager there are no frames: the windows are their outer bounds. Twice the
+# offset of the centres, so that odd sizes count exactly.
+dx=$((2 * X + WIDTH - 2 * main_x - main_w))
+dy=$((2 * Y + HEIGHT - 2 * main_y - main_h))
+echo "About window at ${X},${Y} size ${WIDTH}x${HEIGHT}: centre off by $dx/2, $dy/2"
+[ "${dx#-}" -le 1 ] && [ "${dy#-}" -le 1 ] ||
+    fail "the About window is not in the middle of the main window"
+xdotool windowfocus --sync "$about" 2>/dev/null || true
+xdotool key Escape
+sleep 0.5
+kill -0 "$viewer_pid" 2>/dev/null || fail "Esc in the About window closed the viewer"
+xdotool search --onlyvisible --name '^About Vellumo$' >/dev/null && fail "Esc left the About window open"
+xdotool windowfocus --sync "$wid" 2>/dev/null || true
+xdotool key Escape
+await_exit "Esc after the About window"
+echo "PASS: the About window stood in the middle of the main window"
+
+# --- 5. A stored place comes back as stored. ---
+# 5 pixels above the bottom of the 768-pixel screen at a height of its own, and as far right as
+# a stored value goes.
+printf '[Position]\r\nTop=463\r\nLeft=2147483647\r\n[Size]\r\nHeight=300\r\nWidth=400\r\n' \
+    >"$work/vellumo.ini"
+start_viewer
+xdotool windowfocus --sync "$wid" 2>/dev/null || true
+xdotool key Escape
+await_exit "Esc on a window far away"
+stored=$(grep -E '^(Top|Left|Height|Width)=' "$work/vellumo.ini" | tr -d '\r' | tr '\n' ' ')
+[ "$stored" = "Top=463 Left=2147483647 Height=300 Width=400 " ] ||
+    fail "the place stored back is $stored"
+echo "PASS: the stored place came back as stored: $stored"

@@ -365,6 +365,18 @@ void KeyAndWheelScrollingTest::wheel_data() {
     QTest::newRow("Shift and Ctrl held")
         << QList<int>{-120} << QList<int>{3} << view
         << Qt::KeyboardModifiers(Qt::ShiftModifier | Qt::ControlModifier);
+    QTest::newRow("Shift held") << QList<int>{-120} << QList<int>{3} << view
+                                << Qt::KeyboardModifiers(Qt::ShiftModifier);
+    QTest::newRow("Ctrl held") << QList<int>{120} << QList<int>{-3} << view
+                               << Qt::KeyboardModifiers(Qt::ControlModifier);
+    QTest::newRow("Alt held") << QList<int>{-120, 120, 120} << QList<int>{3, 0, -3} << view
+                              << Qt::KeyboardModifiers(Qt::AltModifier);
+    QTest::newRow("Alt held over the status bar")
+        << QList<int>{-120} << QList<int>{3} << QStringLiteral("StatusBar")
+        << Qt::KeyboardModifiers(Qt::AltModifier);
+    QTest::newRow("Shift, Ctrl and Alt held")
+        << QList<int>{-60, -60} << QList<int>{0, 3} << view
+        << Qt::KeyboardModifiers(Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
 }
 
 void KeyAndWheelScrollingTest::wheel() {
@@ -378,8 +390,11 @@ void KeyAndWheelScrollingTest::wheel() {
     auto* child = shown.window->findChild<QWidget*>(over);
     QVERIFY(child);
     const QPoint at = inWindow(*shown.window, child, child->rect().center());
+    // Qt on X11 hands a turn made with Alt held over as a sideways one.
+    const bool sideways = modifiers & Qt::AltModifier;
     for (int i = 0; i < deltas.size(); ++i) {
-        turnWheel(shown.handle(), at, QPoint(0, deltas.at(i)), modifiers);
+        const int delta = deltas.at(i);
+        turnWheel(shown.handle(), at, sideways ? QPoint(delta, 0) : QPoint(0, delta), modifiers);
         QCOMPARE(shown.moved(), moved.at(i));
     }
     // Only the vertical wheel scrolls vertically, and never sideways.

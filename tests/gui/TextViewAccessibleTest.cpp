@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QTestAccessibility>
 #include <QtGui/private/qguiapplication_p.h>
+#include <climits>
 #include <qpa/qplatformaccessibility.h>
 #include <qpa/qplatformintegration.h>
 #include <string>
@@ -311,6 +312,121 @@ private slots:
         loaded.setCursorPosition(0);
         QVERIFY(QTestAccessibility::containsEvent(&loaded));
         QCOMPARE(read.text->characterCount(), length + 5);
+    }
+
+    // A question for more text than one answer holds gets the longest answer from where it
+    // starts, and its offsets say where that answer stops; a line longer than an answer is read
+    // as pieces, each following the one before.
+    void answersAreBounded_data() {
+        QTest::addColumn<QAccessible::TextBoundaryType>("boundary");
+        QTest::addColumn<int>("offset");
+        QTest::addColumn<int>("start"); // of the text at the offset
+        QTest::addColumn<int>("end");
+        QTest::addColumn<int>("afterStart"); // of the text after it; -1 for none
+        QTest::addColumn<int>("afterEnd");
+        QTest::addColumn<int>("beforeStart"); // of the text before it; -1 for none
+        QTest::addColumn<int>("beforeEnd");
+        // The text: a line of kLongestAnswer + 10 characters, a line feed, "end".
+        const int longest = TextViewAccessible::kLongestAnswer;
+        const int lastLine = longest + 11;
+        QTest::newRow("the first piece of a long line")
+            << QAccessible::LineBoundary << 7 << 0 << longest << longest << longest + 11 << -1
+            << -1;
+        QTest::newRow("the second piece of a long line")
+            << QAccessible::LineBoundary << longest + 3 << longest << longest + 11 << lastLine
+            << lastLine + 3 << 0 << longest;
+        QTest::newRow("the line after a long one")
+            << QAccessible::LineBoundary << lastLine + 1 << lastLine << lastLine + 3 << -1 << -1
+            << longest << longest + 11;
+        QTest::newRow("the text's end") << QAccessible::LineBoundary << lastLine + 3 << lastLine
+                                        << lastLine + 3 << -1 << -1 << longest << longest + 11;
+        QTest::newRow("a paragraph is a line, in pieces too")
+            << QAccessible::ParagraphBoundary << longest << longest << longest + 11 << lastLine
+            << lastLine + 3 << 0 << longest;
+        QTest::newRow("everything, as much as an answer holds")
+            << QAccessible::NoBoundary << 5 << 0 << longest << -1 << -1 << -1 << -1;
+    }
+    void answersAreBounded() {
+        QFETCH(QAccessible::TextBoundaryType, boundary);
+        QFETCH(int, offset);
+        QFETCH(int, start);
+        QFETCH(int, end);
+        QFETCH(int, afterStart);
+        QFETCH(int, afterEnd);
+        QFETCH(int, beforeStart);
+        QFETCH(int, beforeEnd);
+        const int longest = TextViewAccessible::kLongestAnswer;
+        const QString whole = QString(longest + 10, u'x') + u"\nend"_s;
+        ReadView read(QByteArray(longest + 10, 'x') + "\r\nend");
+        QCOMPARE(read.text->characterCount(), whole.size());
+
+        int from = -2;
+        int to = -2;
+        const QString at = read.text->textAtOffset(offset, boundary, &from, &to);
+        QCOMPARE(from, start);
+        QCOMPARE(to, end);
+        QVERIFY(at == whole.mid(start, end - start));
+        const QString after = read.text->textAfterOffset(offset, boundary, &from, &to);
+        if (afterStart < 0) {
+            QVERIFY(after.isEmpty());
+        } else {
+            QCOMPARE(from, afterStart);
+            QCOMPARE(to, afterEnd);
+            QVERIFY(after == whole.mid(afterStart, afterEnd - afterStart));
+        }
+        const QString before = read.text->textBeforeOffset(offset, boundary, &from, &to);
+        if (beforeStart < 0) {
+            QVERIFY(before.isEmpty());
+        } else {
+            QCOMPARE(from, beforeStart);
+            QCOMPARE(to, beforeEnd);
+            QVERIFY(before == whole.mid(beforeStart, beforeEnd - beforeStart));
+        }
+    }
+
+    void textAsksAreBounded_data() {
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("end"); // -1: to the text's end
+        QTest::addColumn<int>("length");
+        const int longest = TextViewAccessible::kLongestAnswer;
+        const int whole = longest + 14;
+        QTest::newRow("all of it") << 0 << -1 << longest;
+        QTest::newRow("all of it by its count") << 0 << whole << longest;
+        QTest::newRow("far past its end") << 0 << INT_MAX << longest;
+        QTest::newRow("just one over") << 3 << longest + 4 << longest;
+        QTest::newRow("just as much as an answer holds") << 3 << longest + 3 << longest;
+        QTest::newRow("the rest, shorter than an answer") << 100 << -1 << whole - 100;
+        QTest::newRow("near the end") << whole - 2 << -1 << 2;
+    }
+    void textAsksAreBounded() {
+        QFETCH(int, start);
+        QFETCH(int, end);
+        QFETCH(int, length);
+        const int longest = TextViewAccessible::kLongestAnswer;
+        const QString whole = QString(longest + 10, u'x') + u"\nend"_s;
+        ReadView read(QByteArray(longest + 10, 'x') + "\r\nend");
+        const QString answer = read.text->text(start, end);
+        QCOMPARE(answer.size(), length);
+        QVERIFY(answer == whole.mid(start, length));
+    }
+
+    // Cut short, an answer ends on a whole character: never on the first half of a pair.
+    void aShortenedAnswerEndsOnAWholeCharacter() {
+        const int longest = TextViewAccessible::kLongestAnswer;
+        // UTF-16 with its byte order mark: "a", then U+1F600 as a pair, over and over.
+        QByteArray bytes("\xFF\xFE"
+                         "a\0",
+                         4);
+        for (int i = 0; i < longest / 2 + 1; ++i) {
+            bytes += QByteArray("\x3D\xD8\x00\xDE", 4);
+        }
+        ReadView read("");
+        read.view.setDocument(Document::fromFile(bytes.toStdString()));
+        QCOMPARE(read.text->characterCount(), longest + 3);
+        const QString answer = read.text->text(0, -1);
+        QCOMPARE(answer.size(), longest - 1);
+        QVERIFY(answer.back().isLowSurrogate());
+        QCOMPARE(read.text->text(1, -1).size(), longest);
     }
 
     // ANSI art is read as its rows, each as wide as the screen, in the charset.

@@ -101,6 +101,8 @@ private slots:
     void firstArgumentIsLoadedWithoutTouchingTheStatusBar();
     void unopenableFirstArgumentIsReportedOnceBeforeTheWindowShows();
     void closeWritesAllEightKeys();
+    void storedPlaceIsStoredBack_data();
+    void storedPlaceIsStoredBack();
     void failedWriteKeepsTheWindowOpenOnceAndTheNextCloseTriesAgain();
     void chosenCharsetComesBackAtTheNextStart();
     void openCommand_data();
@@ -173,6 +175,16 @@ void TfmMainTest::startUpAppliesSettings_data() {
     QTest::newRow("top near the bottom, far from the edge")
         << QByteArray("[Position]\nTop=450\n") << QRect(0, 450, 570, 410) << 255 << "mnuOEM" << 8
         << 0xFFFF00U << 0x800000U;
+    // A size of its own keeps a window stored near the right or bottom edge where it was.
+    QTest::newRow("five from the bottom at a stored height")
+        << QByteArray("[Position]\nTop=495\nLeft=100\n[Size]\nHeight=300\n")
+        << QRect(100, 495, 570, 300) << 255 << "mnuOEM" << 8 << 0xFFFF00U << 0x800000U;
+    QTest::newRow("one from the bottom at a stored height")
+        << QByteArray("[Position]\nTop=300\n[Size]\nHeight=499\n") << QRect(0, 300, 570, 499) << 255
+        << "mnuOEM" << 8 << 0xFFFF00U << 0x800000U;
+    QTest::newRow("five from the right at a stored width")
+        << QByteArray("[Position]\nTop=100\nLeft=495\n[Size]\nWidth=300\n")
+        << QRect(495, 100, 300, 410) << 255 << "mnuOEM" << 8 << 0xFFFF00U << 0x800000U;
     QTest::newRow("position outside every screen")
         << QByteArray("[Position]\nTop=3000\nLeft=9000\n") << QRect(9000, 3000, 570, 410) << 255
         << "mnuOEM" << 8 << 0xFFFF00U << 0x800000U;
@@ -268,6 +280,47 @@ void TfmMainTest::closeWritesAllEightKeys() {
     }
     QCOMPARE(file.readString("Other", "Key").value_or(""), std::string("value"));
     QVERIFY(folder.read(QStringLiteral("vellumo.ini")).startsWith("; kept\n"));
+}
+
+void TfmMainTest::storedPlaceIsStoredBack_data() {
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<QStringList>("expected"); // Top, Left, Height, Width written at the close
+
+    QTest::newRow("five from the bottom at a stored height")
+        << QByteArray("[Position]\nTop=495\nLeft=100\n[Size]\nHeight=300\nWidth=570\n")
+        << QStringList{u"495"_s, u"100"_s, u"300"_s, u"570"_s};
+    QTest::newRow("five from the right at a stored width")
+        << QByteArray("[Position]\nTop=100\nLeft=495\n[Size]\nHeight=410\nWidth=300\n")
+        << QStringList{u"100"_s, u"495"_s, u"410"_s, u"300"_s};
+    QTest::newRow("largest left") << QByteArray("[Position]\nTop=100\nLeft=2147483647\n")
+                                  << QStringList{u"100"_s, u"2147483647"_s, u"410"_s, u"570"_s};
+    QTest::newRow("smallest top") << QByteArray("[Position]\nTop=-2147483648\nLeft=100\n")
+                                  << QStringList{u"-2147483648"_s, u"100"_s, u"410"_s, u"570"_s};
+    QTest::newRow("snapped near the top-left") << QByteArray("[Position]\nTop=5\nLeft=7\n")
+                                               << QStringList{u"0"_s, u"0"_s, u"410"_s, u"570"_s};
+}
+
+// A window the user did not move stores back the place it was given at start-up, wherever the
+// window system keeps it.
+void TfmMainTest::storedPlaceIsStoredBack() {
+    QFETCH(QByteArray, ini);
+    QFETCH(QStringList, expected);
+
+    QtTempFolder folder;
+    folder.write(QStringLiteral("vellumo.ini"), ini.toStdString());
+    auto window = makeWindow(folder);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QVERIFY(window->close());
+
+    const vellumo::ProfileFile file(folder.fsPath(QStringLiteral("vellumo.ini")));
+    const std::pair<const char*, const char*> keys[] = {
+        {"Position", "Top"}, {"Position", "Left"}, {"Size", "Height"}, {"Size", "Width"}};
+    QStringList written;
+    for (const auto& [section, key] : keys) {
+        written << QString::fromStdString(file.readString(section, key).value_or("-"));
+    }
+    QCOMPARE(written, expected);
 }
 
 void TfmMainTest::failedWriteKeepsTheWindowOpenOnceAndTheNextCloseTriesAgain() {

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <QWindow>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -40,6 +41,7 @@ private slots:
     void otherKeysDoNothing_data();
     void otherKeysDoNothing();
     void ownerTakesNoInputWhileShown();
+    void isCentredOnTheOwner_data();
     void isCentredOnTheOwner();
 
     void linkClicksOpenTheExactAddress_data();
@@ -210,13 +212,34 @@ void TfmAboutTest::ownerTakesNoInputWhileShown() {
     QCOMPARE(clicks.count(), 1);
 }
 
+void TfmAboutTest::isCentredOnTheOwner_data() {
+    QTest::addColumn<QRect>("owner"); // outer bounds
+
+    // The offscreen screen is 800 x 800.
+    QTest::newRow("where the test opens it") << QRect(120, 90, 570, 410);
+    QTest::newRow("at the screen's corner") << QRect(0, 0, 700, 500);
+    QTest::newRow("small") << QRect(300, 200, 200, 100);
+    QTest::newRow("partly past the screen's bottom-right") << QRect(500, 600, 570, 410);
+}
+
+// Outer frame to outer frame, wherever the owner stands.
 void TfmAboutTest::isCentredOnTheOwner() {
-    QPoint offset;
-    whileShown([&](TfmAbout* window) {
-        offset = window->frameGeometry().center() - owner_->frameGeometry().center();
-    });
-    QVERIFY2(offset.manhattanLength() <= 2,
-             qPrintable(QStringLiteral("off centre by %1,%2").arg(offset.x()).arg(offset.y())));
+    QFETCH(QRect, owner);
+    const QMargins frame(owner_->geometry().left() - owner_->frameGeometry().left(),
+                         owner_->geometry().top() - owner_->frameGeometry().top(),
+                         owner_->frameGeometry().right() - owner_->geometry().right(),
+                         owner_->frameGeometry().bottom() - owner_->geometry().bottom());
+    owner_->move(owner.topLeft());
+    owner_->resize(owner.size().shrunkBy(frame));
+    QTRY_COMPARE(owner_->frameGeometry(), owner);
+
+    QRect about;
+    whileShown([&](TfmAbout* window) { about = window->frameGeometry(); });
+    // Twice the offset of the centres, so that odd sizes count exactly.
+    const QPoint offset = (about.topLeft() * 2 + QPoint(about.width(), about.height())) -
+                          (owner.topLeft() * 2 + QPoint(owner.width(), owner.height()));
+    QVERIFY2(std::abs(offset.x()) <= 1 && std::abs(offset.y()) <= 1,
+             qPrintable(QStringLiteral("off centre by %1/2,%2/2").arg(offset.x()).arg(offset.y())));
 }
 
 void TfmAboutTest::linkClicksOpenTheExactAddress_data() {
