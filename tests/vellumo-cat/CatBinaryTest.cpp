@@ -279,6 +279,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "sauce info: 80 25 0 0\n"
                     "sauce flags: 0x00\n"
                     "sauce font: IBM VGA\n"
+                    "screen font: IBM VGA, 8 x 16 pixels, code page 437\n"
                     "sauce comment: Any comments go here.\n",
                 0,
                 ""},
@@ -305,6 +306,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "sauce info: 80 25 0 0\n"
                 "sauce flags: 0x00\n"
                 "sauce font: IBM VGA\n"
+                "screen font: IBM VGA, 8 x 16 pixels, code page 437\n"
                 "sauce comment: x\u2400y\n",
             0,
             ""},
@@ -327,8 +329,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<CatCase>& test) { return test.param.name; });
 
 // SAUCE fields that make a file ANSI art whatever its name, `width` columns wide.
-test::SauceFields ansiSauce(std::uint16_t width, std::uint8_t flags) {
+test::SauceFields ansiSauce(std::uint16_t width, std::uint8_t flags,
+                            const std::string& fontName = "IBM VGA") {
     test::SauceFields fields;
+    fields.fontName = fontName;
     fields.dataType = 1;
     fields.fileType = 1;
     fields.info[0] = width;
@@ -422,9 +426,36 @@ INSTANTIATE_TEST_SUITE_P(
              {"steady.ans", "\x1B[5;41mA"}},
             {"--color=always", "ice.txt", "steady.ans"},
             Sink::File,
-            "\x1B[0;37;101mA\x1B[0m\n\x1B[0;37;41mA\x1B[0m\n",
+            // With iCE colours off, the cell blinks: SGR 5.
+            "\x1B[0;37;101mA\x1B[0m\n\x1B[0;5;37;41mA\x1B[0m\n",
             0,
             ""},
+        // The SAUCE font's code page shows the bytes while the charset is OEM; another charset
+        // decodes them as it does text.
+        CatCase{"SauceFontCodePage",
+                {{"ru.ans",
+                  "\x80\xAE\x01" + test::sauceTrailer(ansiSauce(80, 0, "IBM VGA 866"), {}, true)}},
+                {"ru.ans"},
+                Sink::File,
+                "\u0410\u043E\u263A\n",
+                0,
+                ""},
+        CatCase{
+            "SauceFontCodePageUnknown",
+            {{"x.ans", "\x80\xAE" + test::sauceTrailer(ansiSauce(80, 0, "IBM VGA 999"), {}, true)}},
+            {"x.ans"},
+            Sink::File,
+            "\u00C7\u00AB\n",
+            0,
+            ""},
+        CatCase{"OtherCharsetOverSauceFont",
+                {{"ru.ans",
+                  "\x80\xAE" + test::sauceTrailer(ansiSauce(80, 0, "IBM VGA 866"), {}, true)}},
+                {"-c", "1252", "ru.ans"},
+                Sink::File,
+                "\u20AC\u00AE\n",
+                0,
+                ""},
         CatCase{"EndOfFileByteEndsTheArt",
                 {{"a.ans", "A\x1A\x1B[31mB"}},
                 {"a.ans"},
