@@ -154,6 +154,37 @@ int exportScreenPicture(const CatOptions& options, const ArtScreen& art, const G
     return 0;
 }
 
+// A text's lines as the cells of a DOS screen: a byte a cell, light grey on black, a tab
+// blanks to the next multiple of eight as the text view lays it out.
+ArtScreen textScreen(const Document& document, const SauceFontChoice& font) {
+    constexpr std::size_t kTabStop = 8;
+    std::size_t width = 1;
+    for (std::size_t i = 0; i < document.lineCount(); ++i) {
+        std::size_t column = 0;
+        for (const char byte : document.line(i)) {
+            column = byte == '\t' ? (column / kTabStop + 1) * kTabStop : column + 1;
+        }
+        width = std::max(width, column);
+    }
+    ArtScreen screen{.cells = AnsiScreen(width, std::max<std::size_t>(document.lineCount(), 1)),
+                     .font = font,
+                     .embeddedFont = {},
+                     .sauce = {}};
+    for (std::size_t i = 0; i < document.lineCount(); ++i) {
+        std::string cells;
+        for (const char byte : document.line(i)) {
+            if (byte == '\t') {
+                cells.resize((cells.size() / kTabStop + 1) * kTabStop, ' ');
+            } else {
+                cells.push_back(byte);
+            }
+        }
+        screen.cells.put(i, 0, cells, AnsiScreen::kPlainLook);
+    }
+    screen.cells.settle();
+    return screen;
+}
+
 int exportPicture(const CatOptions& options) {
     const std::string& input = options.files.front();
     const std::string& output = options.pngFile;
@@ -206,6 +237,20 @@ int exportPicture(const CatOptions& options) {
         std::min(static_cast<std::uint64_t>(limits.maxPixels) / cellPixels * 4 + cells.rows,
                  kMostBytesKept));
     const ArtExcerpt excerpt = readArtExcerpt(input, reading, textReadingOf(options.reading));
+    // Asked for a screen font, the text is drawn as a DOS screen showed it: its bytes, one a
+    // cell. Text in Unicode has no bytes of a code page to draw.
+    if (!options.font.empty() && !excerpt.unicode) {
+        const ArtScreen screen = textScreen(excerpt.document, chooseSauceFont(options.font, {}));
+        std::string problem;
+        if (const std::optional<GlyphMasks> masks =
+                screenFontMasks(screen.font.face, byteCharacters(options, screen.font), problem)) {
+            return exportScreenPicture(options, screen, *masks);
+        }
+        complain(problem);
+    } else if (!options.font.empty()) {
+        complain(
+            "text in Unicode is drawn in the text font: --font draws the bytes of a code page");
+    }
     AtomicOutputFile png(output);
     if (png.replaces(input)) {
         complain("the picture would replace the file it shows: \"" + output + "\"");

@@ -135,6 +135,8 @@ private slots:
     void shadesAndHalfBlocksAreTheFontsPixels();
     void codePageOfTheFontNameDrawsTheBytes();
     void missingScreenFontFallsBackWithAMessage();
+    void textInAScreenFont_data();
+    void textInAScreenFont();
     void missingPictureExportIsReported();
     void pictureFromACopiedInstallation();
     void thumbnailHasTheRequestedSize_data();
@@ -625,6 +627,40 @@ void PictureExportTest::missingScreenFontFallsBackWithAMessage() {
     const QImage picture = readPng(folder / "art.png");
     const ArtPainter painter({artFont(8), kAquaText, kNavyBackground}, 1.0);
     QCOMPARE(picture.size(), QSize(80 * painter.grid().cellWidth, painter.grid().cellHeight));
+}
+
+void PictureExportTest::textInAScreenFont_data() {
+    QTest::addColumn<QString>("font");
+    QTest::addColumn<QSize>("size");
+    // "Hi\tX" is 9 cells (the tab to column 8); three lines, the last empty.
+    QTest::newRow("IBM VGA") << u"IBM VGA"_s << QSize(9 * 8, 3 * 16);
+    QTest::newRow("IBM EGA") << u"IBM EGA"_s << QSize(9 * 8, 3 * 14);
+    QTest::newRow("IBM VGA50") << u"IBM VGA50"_s << QSize(9 * 8, 3 * 8);
+}
+
+// --font draws a text's bytes as a DOS screen showed them: light grey on black, a byte a cell of
+// the font, a shade in the font's dots.
+void PictureExportTest::textInAScreenFont() {
+    QFETCH(QString, font);
+    QFETCH(QSize, size);
+    const TempFolder folder;
+    const auto input = folder.write("art.nfo", "Hi\tX\r\n\xB1\r\n\r\n");
+    const Run result = run(VELLUMO_CAT_BINARY, {u"--png"_s, qpath(folder / "art.png"), u"--font"_s,
+                                                font, qpath(input)});
+    QCOMPARE(result.error, QString());
+    QCOMPARE(result.status, 0);
+    const QImage picture = readPng(folder / "art.png");
+    QCOMPARE(picture.size(), size);
+    const int cellHeight = size.height() / 3;
+    int grey = 0;
+    for (int y = cellHeight; y < 2 * cellHeight; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            const QRgb pixel = picture.pixel(x, y) & 0xFFFFFF;
+            QVERIFY(pixel == 0xAAAAAAU || pixel == 0);
+            grey += pixel == 0xAAAAAAU ? 1 : 0;
+        }
+    }
+    QCOMPARE(grey, 4 * cellHeight);
 }
 
 void PictureExportTest::largeCellsShowTheArtThatFits() {
