@@ -212,6 +212,10 @@ int exportPicture(const CatOptions& options) {
         if (!options.font.empty()) {
             art->font =
                 chooseSauceFont(options.font, letterSpacingOf(art->sauce ? art->sauce->flags : 0));
+            // The name was the user's own: say what stands in for it.
+            if (!art->font.standIn.empty()) {
+                complain(art->font.standIn);
+            }
         }
         std::string problem;
         const std::optional<GlyphMasks> masks =
@@ -241,6 +245,9 @@ int exportPicture(const CatOptions& options) {
     // cell. Text in Unicode has no bytes of a code page to draw.
     if (!options.font.empty() && !excerpt.unicode) {
         const ArtScreen screen = textScreen(excerpt.document, chooseSauceFont(options.font, {}));
+        if (!screen.font.standIn.empty()) {
+            complain(screen.font.standIn);
+        }
         std::string problem;
         if (const std::optional<GlyphMasks> masks =
                 screenFontMasks(screen.font.face, byteCharacters(options, screen.font), problem)) {

@@ -816,4 +816,54 @@ TEST_F(CatBinary, DrawsShortArtAtLargeCellsInLittleMemory) {
     EXPECT_LT(outcome.peakResidentKb, 1L << 20);
 }
 
+struct ScreenFontInfoCase {
+    const char* name;
+    const char* fontName;
+    std::uint8_t flags;
+    std::string lines; // what --info says of the screen font
+};
+
+class CatScreenFontInfo : public testing::TestWithParam<ScreenFontInfoCase> {
+protected:
+    const TempFolder folder_;
+};
+
+// --info tells which font, cell and code page draw the art, and what stands in for what.
+TEST_P(CatScreenFontInfo, TellsTheFontAndWhatStandsIn) {
+    const ScreenFontInfoCase& c = GetParam();
+    folder_.write("art.ans",
+                  "A" + test::sauceTrailer(ansiSauce(80, c.flags, c.fontName), {}, true));
+    const Outcome outcome = runCat(folder_.path(), {"--info", "art.ans"}, Sink::File);
+    EXPECT_EQ(outcome.status, 0);
+    const std::size_t from = outcome.output.find("screen font");
+    ASSERT_NE(from, std::string::npos) << outcome.output;
+    const std::size_t to = outcome.output.find("sauce comment", from);
+    EXPECT_EQ(outcome.output.substr(from, to == std::string::npos ? to : to - from), c.lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Info, CatScreenFontInfo,
+    testing::Values(
+        ScreenFontInfoCase{"Vga", "IBM VGA", 0,
+                           "screen font: IBM VGA, 8 x 16 pixels, code page 437\n"},
+        ScreenFontInfoCase{"NinePixels", "IBM VGA 866", 0x04,
+                           "screen font: IBM VGA, 9 x 16 pixels, code page 866\n"},
+        ScreenFontInfoCase{"Ega", "IBM EGA43", 0,
+                           "screen font: IBM EGA43, 8 x 8 pixels, code page 437\n"},
+        ScreenFontInfoCase{"Amiga", "Amiga Topaz 1", 0,
+                           "screen font: Amiga Topaz 1, 8 x 16 pixels, code page ISO 8859-1\n"},
+        ScreenFontInfoCase{
+            "GraphicsMode", "IBM VGA25G", 0,
+            "screen font: IBM VGA25G, 8 x 16 pixels, code page 437\n"
+            "screen font stand-in: the VGA text font's 8 x 16 stands in for the graphics "
+            "mode's 8 x 19\n"},
+        ScreenFontInfoCase{"UnknownCodePage", "IBM VGA 999", 0,
+                           "screen font: IBM VGA, 8 x 16 pixels, code page 437\n"
+                           "screen font stand-in: code page 999 is unknown; 437 stands in\n"},
+        ScreenFontInfoCase{"UnknownFace", "Fancy\xE9", 0,
+                           "screen font: IBM VGA, 8 x 16 pixels, code page 437\n"
+                           "screen font stand-in: font \"Fancy\\xE9\" is unknown; IBM VGA with "
+                           "code page 437 stands in\n"}),
+    [](const testing::TestParamInfo<ScreenFontInfoCase>& test) { return test.param.name; });
+
 } // namespace

@@ -136,6 +136,7 @@ private slots:
     void codePageOfTheFontNameDrawsTheBytes();
     void missingScreenFontFallsBackWithAMessage();
     void textInAScreenFont_data();
+    void anUnknownFontNameSaysWhatStandsIn();
     void textInAScreenFont();
     void missingPictureExportIsReported();
     void pictureFromACopiedInstallation();
@@ -661,6 +662,19 @@ void PictureExportTest::textInAScreenFont() {
         }
     }
     QCOMPARE(grey, 4 * cellHeight);
+}
+
+// A --font name that is no SAUCE font, or names a code page there is no decoder for, draws all
+// the same, and one line says what stands in; control characters of the name are not printed.
+void PictureExportTest::anUnknownFontNameSaysWhatStandsIn() {
+    QString error;
+    const QImage picture = ansiPicture("x", {u"--font"_s, u"Fancy\x1B"_s}, &error);
+    QCOMPARE(picture.size(), QSize(640, 16));
+    QCOMPARE(error, u"vellumo-cat: font \"Fancy\\x1B\" is unknown; IBM VGA with code page 437 "
+                    u"stands in\n"_s);
+    const QImage ega = ansiPicture("x", {u"--font"_s, u"IBM EGA 999"_s}, &error);
+    QCOMPARE(ega.size(), QSize(640, 14));
+    QCOMPARE(error, u"vellumo-cat: code page 999 is unknown; 437 stands in\n"_s);
 }
 
 void PictureExportTest::largeCellsShowTheArtThatFits() {
