@@ -85,6 +85,10 @@ std::string fileInfo(const std::filesystem::path& file) {
         standIn += std::string(standIn.empty() ? "" : "; ") +
                    "the VGA text font's 8 x 16 stands in for the graphics mode's 8 x 19";
     }
+    if (isAmigaFace(font.face)) {
+        standIn += std::string(standIn.empty() ? "" : "; ") +
+                   "the Workbench face of fonts-amiga stands in for every Amiga face";
+    }
     if (!standIn.empty()) {
         const std::size_t start = info.size();
         info += "screen font stand-in: " + standIn;

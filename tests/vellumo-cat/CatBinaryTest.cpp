@@ -851,7 +851,9 @@ INSTANTIATE_TEST_SUITE_P(
         ScreenFontInfoCase{"Ega", "IBM EGA43", 0,
                            "screen font: IBM EGA43, 8 x 8 pixels, code page 437\n"},
         ScreenFontInfoCase{"Amiga", "Amiga Topaz 1", 0,
-                           "screen font: Amiga Topaz 1, 8 x 16 pixels, code page ISO 8859-1\n"},
+                           "screen font: Amiga Topaz 1, 8 x 16 pixels, code page ISO 8859-1\n"
+                           "screen font stand-in: the Workbench face of fonts-amiga stands in "
+                           "for every Amiga face\n"},
         ScreenFontInfoCase{
             "GraphicsMode", "IBM VGA25G", 0,
             "screen font: IBM VGA25G, 8 x 16 pixels, code page 437\n"
