@@ -1,6 +1,7 @@
 #include "render/Thumbnail.h"
 
 #include "render/AnsiScreenPainter.h"
+#include "render/MaskCellPainter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,12 +21,12 @@ struct ThumbnailShape {
     int enlargement;
 };
 
-ThumbnailShape thumbnailShape(const CellGrid& grid, std::size_t columns, std::size_t lines,
+ThumbnailShape thumbnailShape(int cellWidth, int cellHeight, std::size_t columns, std::size_t lines,
                               int size) {
-    const auto width = static_cast<long long>(columns) * grid.cellWidth;
-    const auto square = static_cast<std::size_t>(width / grid.cellHeight);
+    const auto width = static_cast<long long>(columns) * cellWidth;
+    const auto square = static_cast<std::size_t>(width / cellHeight);
     const std::size_t rows = std::max<std::size_t>(1, std::min(lines, square));
-    const long long longer = std::max(width, static_cast<long long>(rows) * grid.cellHeight);
+    const long long longer = std::max(width, static_cast<long long>(rows) * cellHeight);
     const int enlargement =
         longer >= size ? 1
                        : std::min(kMaxEnlargement, static_cast<int>((size + longer - 1) / longer));
@@ -66,7 +67,8 @@ QImage drawThumbnail(const Document& document, const LineDecoder& decoder, const
         const std::size_t width = line.column.empty() ? 0 : line.column.back();
         columns = std::max(columns, std::min(width, kThumbnailColumns));
     }
-    const ThumbnailShape shape = thumbnailShape(natural.grid(), columns, lineCount, size);
+    const ThumbnailShape shape = thumbnailShape(natural.grid().cellWidth, natural.grid().cellHeight,
+                                                columns, lineCount, size);
     const std::size_t rows = shape.rows;
     const int enlargement = shape.enlargement;
 
@@ -86,7 +88,8 @@ QImage drawAnsiThumbnail(const AnsiScreen& screen, const LineDecoder& decoder,
     const std::size_t columns = std::min(screen.width(), kThumbnailColumns);
     const std::size_t lines = std::min(screen.height(), kThumbnailLines);
     const ArtPainter natural(style, 1.0);
-    const ThumbnailShape shape = thumbnailShape(natural.grid(), columns, lines, size);
+    const ThumbnailShape shape =
+        thumbnailShape(natural.grid().cellWidth, natural.grid().cellHeight, columns, lines, size);
     const ArtPainter painter =
         shape.enlargement == 1 ? natural : ArtPainter(style, shape.enlargement);
     const CellGrid& grid = painter.grid();
@@ -94,6 +97,27 @@ QImage drawAnsiThumbnail(const AnsiScreen& screen, const LineDecoder& decoder,
                    static_cast<int>(shape.rows) * grid.cellHeight, QImage::Format_RGB32);
     if (!picture.isNull()) {
         renderAnsiInto(picture, painter, screen, decoder);
+    }
+    return scaledToSize(std::move(picture), size);
+}
+
+QImage drawScreenThumbnail(const ArtScreen& art, const GlyphMasks& masks, int size) {
+    const std::size_t columns = std::min(art.cells.width(), kThumbnailColumns);
+    const std::size_t lines = std::min(art.cells.height(), kThumbnailLines);
+    const MaskCellPainter natural(art, masks, 1);
+    const ThumbnailShape shape =
+        thumbnailShape(natural.cellWidth(), natural.cellHeight(), columns, lines, size);
+    // Enlarged in whole pixels, so that the font's pixels stay square before the last scaling.
+    const MaskCellPainter painter(art, masks, shape.enlargement);
+    QImage picture(static_cast<int>(columns) * painter.cellWidth() * painter.scale(),
+                   static_cast<int>(shape.rows) * painter.cellHeight() * painter.scale(),
+                   QImage::Format_RGB32);
+    if (picture.isNull()) {
+        return picture;
+    }
+    for (int y = 0; y < picture.height(); ++y) {
+        painter.paintRow(reinterpret_cast<QRgb*>(picture.scanLine(y)), columns,
+                         static_cast<std::uint64_t>(y / painter.scale()));
     }
     return scaledToSize(std::move(picture), size);
 }

@@ -2,10 +2,12 @@
 
 #include "core/ansi/AnsiArtFile.h"
 #include "core/ansi/AnsiScreen.h"
+#include "core/ansi/ArtScreen.h"
 #include "core/charsets/LineDecoder.h"
 #include "core/document/ArtExcerpt.h"
 #include "core/document/Document.h"
 #include "render/ArtPainter.h"
+#include "render/GlyphMasks.h"
 
 #include <QImage>
 
@@ -33,5 +35,9 @@ QImage drawThumbnail(const Document& document, const LineDecoder& decoder, const
 // kThumbnailColumns), every cell in the art's own colors: only the style's font is used.
 QImage drawAnsiThumbnail(const AnsiScreen& screen, const LineDecoder& decoder,
                          const ArtStyle& style, int size);
+
+// The thumbnail of an art screen in its screen font's pixels, laid out as drawAnsiThumbnail()
+// lays it out.
+QImage drawScreenThumbnail(const ArtScreen& art, const GlyphMasks& masks, int size);
 
 } // namespace vellumo

@@ -11,6 +11,9 @@ packages=(
     # Fixed-pitch faces for the charsets DejaVu Sans Mono does not cover: Hebrew and the Arabic
     # letters of Persian and Urdu, Chinese, Japanese and Korean, Thai.
     fonts-freefont-ttf fonts-noto-cjk fonts-tlwg-mono
+    # The screen fonts ANSI art was drawn in: the IBM PC's VGA, EGA and 8x8 ROM fonts, and the
+    # Amiga's Workbench face.
+    fonts-pc fonts-amiga
     # The manual pages, and the Debian package with its checks.
     scdoc man-db bsdextrautils
     dpkg-dev debhelper fakeroot lintian

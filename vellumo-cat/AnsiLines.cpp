@@ -4,6 +4,7 @@
 #include "core/terminal/VisibleControls.h"
 
 #include <algorithm>
+#include <unicode/utf8.h>
 
 namespace vellumo {
 
@@ -41,9 +42,20 @@ bool showsNothing(std::uint8_t byte, const AnsiLook& look) {
 
 // Appends cells through the decoder, every cell one character in one column: blanks for NUL,
 // and the art's own control characters (a tab among them) shown rather than obeyed.
-void appendCells(std::string_view bytes, const LineDecoder& decoder, std::string& out) {
+void appendCells(std::string_view bytes, const LineDecoder& decoder, const ScreenCharacters* shown,
+                 std::string& out) {
     const std::size_t start = out.size();
-    if (bytes.find('\0') == std::string_view::npos) {
+    if (shown) {
+        // A screen's characters are all pictures (NUL a blank): none is a control.
+        for (const char byte : bytes) {
+            const auto cell = static_cast<unsigned char>(byte);
+            const char32_t character = cell == 0 ? U' ' : (*shown)[cell];
+            char utf8[U8_MAX_LENGTH];
+            std::size_t length = 0;
+            U8_APPEND_UNSAFE(utf8, length, static_cast<UChar32>(character));
+            out.append(utf8, length);
+        }
+    } else if (bytes.find('\0') == std::string_view::npos) {
         decoder.appendUtf8(bytes, out);
     } else {
         std::string cells(bytes);
@@ -55,8 +67,8 @@ void appendCells(std::string_view bytes, const LineDecoder& decoder, std::string
 
 } // namespace
 
-std::string sgrOf(const AnsiLook& look) {
-    std::string sgr = "\x1B[0;";
+std::string sgrOf(const AnsiLook& look, bool blink) {
+    std::string sgr = blink && look.blink ? "\x1B[0;5;" : "\x1B[0;";
     appendColor(look.foreground, 30, sgr);
     sgr += ';';
     appendColor(look.background, 40, sgr);
@@ -65,7 +77,7 @@ std::string sgrOf(const AnsiLook& look) {
 }
 
 void appendAnsiLine(const AnsiScreen& screen, std::size_t row, const LineDecoder& decoder,
-                    bool color, std::string& out) {
+                    bool color, std::string& out, const ScreenCharacters* shown) {
     const std::string_view bytes = screen.rowBytes(row);
     const auto looks = screen.rowLooks(row);
     std::size_t end = bytes.size();
@@ -74,7 +86,7 @@ void appendAnsiLine(const AnsiScreen& screen, std::size_t row, const LineDecoder
         --end;
     }
     if (!color) {
-        appendCells(bytes.substr(0, end), decoder, out);
+        appendCells(bytes.substr(0, end), decoder, shown, out);
         out.push_back('\n');
         return;
     }
@@ -85,8 +97,8 @@ void appendAnsiLine(const AnsiScreen& screen, std::size_t row, const LineDecoder
         while (stop < end && looks[stop] == looks[start]) {
             ++stop;
         }
-        out += sgrOf(screen.look(looks[start]));
-        appendCells(bytes.substr(start, stop - start), decoder, out);
+        out += sgrOf(screen.look(looks[start]), true);
+        appendCells(bytes.substr(start, stop - start), decoder, shown, out);
         start = stop;
     }
     if (end > 0) {

@@ -2,6 +2,8 @@
 
 #include "core/charsets/LineDecoder.h"
 #include "core/document/DocumentFacts.h"
+#include "core/fonts/LetterSpacing.h"
+#include "core/fonts/SauceFontName.h"
 #include "core/terminal/VisibleControls.h"
 
 #include <cstdio>
@@ -68,6 +70,31 @@ std::string fileInfo(const std::filesystem::path& file) {
     std::snprintf(flags, sizeof flags, "0x%02X", record.flags);
     info += std::string("sauce flags: ") + flags + "\n";
     field("font", record.fontName);
+    // What draws the art: the face and code page the name picks, and what stands in for what.
+    const SauceFontChoice font = chooseSauceFont(record.fontName, letterSpacingOf(record.flags));
+    const bool graphicsMode = font.face == FontFace::IbmVga25G;
+    // The graphics mode's font has no file of its own, and the Amiga face's file draws its
+    // glyphs twice as tall as the Amiga's 8 x 8, as a PC screen shows Amiga art.
+    const CellSize drawn = graphicsMode || isAmigaFace(font.face) ? CellSize{8, 16} : font.cell;
+    info += "screen font: " + std::string(fontFaceName(font.face)) + ", " +
+            std::to_string(drawn.width) + " x " + std::to_string(drawn.height) +
+            " pixels, code page " +
+            (font.codePageKnown ? font.namedCodePage : std::to_string(font.codePage)) + "\n";
+    std::string standIn = font.standIn;
+    if (graphicsMode) {
+        standIn += std::string(standIn.empty() ? "" : "; ") +
+                   "the VGA text font's 8 x 16 stands in for the graphics mode's 8 x 19";
+    }
+    if (isAmigaFace(font.face)) {
+        standIn += std::string(standIn.empty() ? "" : "; ") +
+                   "the Workbench face of fonts-amiga stands in for every Amiga face";
+    }
+    if (!standIn.empty()) {
+        const std::size_t start = info.size();
+        info += "screen font stand-in: " + standIn;
+        showControlsVisibly(info, start, TabUse::Shown);
+        info += "\n";
+    }
     for (const std::string& comment : record.comments) {
         field("comment", comment);
     }

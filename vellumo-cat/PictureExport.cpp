@@ -1,6 +1,7 @@
 // vellumo-cat --png: draws one file as a PNG picture. A module of its own, loaded by vellumo-cat
 // only when a picture is asked for, so that printing text never loads the GUI libraries.
 #include "core/ansi/AnsiArtFile.h"
+#include "core/ansi/ArtScreen.h"
 #include "core/charsets/UnicodeDecoder.h"
 #include "core/document/ArtExcerpt.h"
 #include "core/document/AvailableMemory.h"
@@ -12,11 +13,16 @@
 #include "render/ArtFont.h"
 #include "render/ArtPicture.h"
 #include "render/ColorConversion.h"
+#include "render/MaskCellPainter.h"
 #include "render/OffscreenGui.h"
+#include "render/ScreenFont.h"
+#include "render/ScreenPicture.h"
 #include "vellumo-cat/PictureExportEntry.h"
 #include "vellumo-cat/TextReadingOption.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <exception>
@@ -82,6 +88,103 @@ int exportAnsiPicture(const CatOptions& options, const ArtPainter& painter, cons
     return 0;
 }
 
+// The characters the bytes show: with the OEM charset, those of the art's own code page, as
+// its screen showed them; with another, those that charset decodes a byte to (a byte that is
+// no character alone, such as a lead byte, shows nothing).
+std::array<char32_t, 256> byteCharacters(const CatOptions& options, const SauceFontChoice& font) {
+    if (options.charset == kOemCharset) {
+        return screenCharactersOf(font.codePage);
+    }
+    const auto decoder = makeLineDecoder(options.charset);
+    std::array<char32_t, 256> characters{};
+    DecodedLine decoded;
+    for (std::size_t byte = 0; byte < characters.size(); ++byte) {
+        const char one = static_cast<char>(byte);
+        decoder->decode(std::string_view(&one, 1), decoded);
+        characters[byte] = decoded.text.size() == 1 ? decoded.text[0] : U'\uFFFD';
+    }
+    return characters;
+}
+
+// An art screen in its screen font's own pixels, each a square of whole device pixels: as many
+// rows and columns as fit a picture.
+int exportScreenPicture(const CatOptions& options, const ArtScreen& art, const GlyphMasks& masks) {
+    const std::string& output = options.pngFile;
+    AtomicOutputFile png(output);
+    if (png.replaces(options.files.front())) {
+        complain("the picture would replace the file it shows: \"" + output + "\"");
+        return 1;
+    }
+    if (!png.open()) {
+        complain(cannotWrite(output, png.error()));
+        return 1;
+    }
+    const int scale = std::max(1, static_cast<int>(std::lround(options.scale)));
+    const MaskCellPainter painter(art, masks, scale);
+    const double stretch = options.aspect && art.legacyAspect ? legacyAspectStretch(art.font) : 1.0;
+    const PictureLimits limits;
+    const auto cellWidth = static_cast<std::size_t>(painter.cellWidth() * scale);
+    const auto cellHeight = static_cast<double>(painter.cellHeight()) * scale * stretch;
+    const std::size_t mostColumns = static_cast<std::size_t>(limits.maxWidth) / cellWidth;
+    const auto mostRows = static_cast<std::size_t>(limits.maxHeight / cellHeight);
+    const std::size_t rows = std::min(std::max<std::size_t>(art.cells.height(), 1), mostRows);
+    const std::size_t columns = std::min(art.cells.width(), mostColumns);
+    const ScreenPictureSize size = screenPictureSize(painter, rows, columns, stretch);
+    const std::string pixels =
+        std::to_string(size.width) + " x " + std::to_string(size.height) + " pixels";
+    PngRowEncoder::File picture;
+    if (static_cast<std::uint64_t>(size.width) * static_cast<std::uint64_t>(size.height) <=
+        availableMemory()) {
+        picture = drawScreenPicture(painter, rows, columns, stretch);
+    }
+    if (picture.empty()) {
+        complain("not enough memory for a picture of " + pixels);
+        return 1;
+    }
+    if (!png.commit({picture.head, picture.body})) {
+        complain(cannotWrite(output, png.error()));
+        return 1;
+    }
+    if (rows < art.cells.height() || art.cells.wasCut()) {
+        complain("the picture shows the first " + std::to_string(rows) + " rows of the art");
+    }
+    if (columns < art.cells.width()) {
+        complain("the picture shows the first " + std::to_string(columns) + " columns of the art");
+    }
+    return 0;
+}
+
+// A text's lines as the cells of a DOS screen: a byte a cell, light grey on black, a tab
+// blanks to the next multiple of eight as the text view lays it out.
+ArtScreen textScreen(const Document& document, const SauceFontChoice& font) {
+    constexpr std::size_t kTabStop = 8;
+    std::size_t width = 1;
+    for (std::size_t i = 0; i < document.lineCount(); ++i) {
+        std::size_t column = 0;
+        for (const char byte : document.line(i)) {
+            column = byte == '\t' ? (column / kTabStop + 1) * kTabStop : column + 1;
+        }
+        width = std::max(width, column);
+    }
+    ArtScreen screen{.cells = AnsiScreen(width, std::max<std::size_t>(document.lineCount(), 1)),
+                     .font = font,
+                     .embeddedFont = {},
+                     .sauce = {}};
+    for (std::size_t i = 0; i < document.lineCount(); ++i) {
+        std::string cells;
+        for (const char byte : document.line(i)) {
+            if (byte == '\t') {
+                cells.resize((cells.size() / kTabStop + 1) * kTabStop, ' ');
+            } else {
+                cells.push_back(byte);
+            }
+        }
+        screen.cells.put(i, 0, cells, AnsiScreen::kPlainLook);
+    }
+    screen.cells.settle();
+    return screen;
+}
+
 int exportPicture(const CatOptions& options) {
     const std::string& input = options.files.front();
     const std::string& output = options.pngFile;
@@ -105,8 +208,23 @@ int exportPicture(const CatOptions& options) {
         return 1;
     }
 
-    if (const auto art = readAnsiArt(input)) {
-        return exportAnsiPicture(options, painter, cells, *art);
+    if (auto art = readArtScreen(input)) {
+        if (!options.font.empty()) {
+            art->font =
+                chooseSauceFont(options.font, letterSpacingOf(art->sauce ? art->sauce->flags : 0));
+            // The name was the user's own: say what stands in for it.
+            if (!art->font.standIn.empty()) {
+                complain(art->font.standIn);
+            }
+        }
+        std::string problem;
+        const std::optional<GlyphMasks> masks =
+            screenFontMasks(art->font.face, byteCharacters(options, art->font), problem);
+        if (masks) {
+            return exportScreenPicture(options, *art, *masks);
+        }
+        complain(problem);
+        return exportAnsiPicture(options, painter, cells, art->cells);
     }
 
     // Only what can show is kept: the rows that fit, of each line the bytes that can fill the
@@ -123,6 +241,23 @@ int exportPicture(const CatOptions& options) {
         std::min(static_cast<std::uint64_t>(limits.maxPixels) / cellPixels * 4 + cells.rows,
                  kMostBytesKept));
     const ArtExcerpt excerpt = readArtExcerpt(input, reading, textReadingOf(options.reading));
+    // Asked for a screen font, the text is drawn as a DOS screen showed it: its bytes, one a
+    // cell. Text in Unicode has no bytes of a code page to draw.
+    if (!options.font.empty() && !excerpt.unicode) {
+        const ArtScreen screen = textScreen(excerpt.document, chooseSauceFont(options.font, {}));
+        if (!screen.font.standIn.empty()) {
+            complain(screen.font.standIn);
+        }
+        std::string problem;
+        if (const std::optional<GlyphMasks> masks =
+                screenFontMasks(screen.font.face, byteCharacters(options, screen.font), problem)) {
+            return exportScreenPicture(options, screen, *masks);
+        }
+        complain(problem);
+    } else if (!options.font.empty()) {
+        complain(
+            "text in Unicode is drawn in the text font: --font draws the bytes of a code page");
+    }
     AtomicOutputFile png(output);
     if (png.replaces(input)) {
         complain("the picture would replace the file it shows: \"" + output + "\"");

@@ -1,4 +1,5 @@
 #include "core/ansi/AnsiArtFile.h"
+#include "core/ansi/ArtScreen.h"
 #include "core/charsets/LineDecoder.h"
 #include "core/charsets/UnicodeDecoder.h"
 #include "core/document/DocumentReader.h"
@@ -66,10 +67,10 @@ bool printFile(const std::string& file, vellumo::TextReading reading,
 
 // Prints the screen ANSI art draws, a row a line; false when the output can take no more.
 bool printAnsiArt(const std::string& file, const vellumo::AnsiScreen& screen,
-                  const vellumo::LineDecoder& charset, bool color,
-                  vellumo::BufferedOutput& output) {
+                  const vellumo::LineDecoder& charset, const vellumo::ScreenCharacters* shown,
+                  bool color, vellumo::BufferedOutput& output) {
     for (std::size_t row = 0; row < screen.height(); ++row) {
-        vellumo::appendAnsiLine(screen, row, charset, color, output.buffer());
+        vellumo::appendAnsiLine(screen, row, charset, color, output.buffer(), shown);
         if (!output.flushIfFull()) {
             return false;
         }
@@ -166,10 +167,16 @@ int run(int argc, char** argv) {
     int status = 0;
     for (const std::string& file : options.files) {
         try {
-            // ANSI art is always read in the charset: its cells hold bytes, one each.
-            const std::optional<vellumo::AnsiScreen> art = vellumo::readAnsiArt(file);
+            // ANSI art is always read in the charset: its cells hold bytes, one each. With the
+            // OEM charset, the art's own code page (as its SAUCE font names it) shows them.
+            const std::optional<vellumo::ArtScreen> art = vellumo::readArtScreen(file);
+            std::optional<vellumo::ScreenCharacters> shown;
+            if (art && options.charset == vellumo::kOemCharset) {
+                shown = vellumo::ScreenCharacters::of(art->font.codePage);
+            }
             const bool more =
-                art ? printAnsiArt(file, *art, *charset, color, output)
+                art ? printAnsiArt(file, art->cells, *charset, shown ? &*shown : nullptr, color,
+                                   output)
                     : printFile(file, reading, *charset, charsetMayHoldControls, unicode, output);
             if (!more) {
                 break;

@@ -1,6 +1,7 @@
 // vellumo-thumbnailer: PNG previews of text art for file managers, by the freedesktop.org
 // thumbnailer convention (see vellumo.thumbnailer).
 #include "core/ansi/AnsiArtFile.h"
+#include "core/ansi/ArtScreen.h"
 #include "core/charsets/LineDecoder.h"
 #include "core/charsets/UnicodeDecoder.h"
 #include "core/document/ArtExcerpt.h"
@@ -11,11 +12,13 @@
 #include "render/ArtPicture.h"
 #include "render/ColorConversion.h"
 #include "render/OffscreenGui.h"
+#include "render/ScreenFont.h"
 #include "render/Thumbnail.h"
 
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,14 +32,23 @@ void complain(const std::string& message) {
     std::fprintf(stderr, "%s: %s\n", kProgram, message.c_str());
 }
 
-// ANSI art in its own colors; any other file as text, in the viewer's first-run look: the art
-// as a new user sees it.
+// ANSI art in its own colors and the screen font its SAUCE record names (in the text font when
+// that is not installed); any other file as text, in the viewer's first-run look: the art as a
+// new user sees it.
 QImage drawFileThumbnail(const std::string& input, int size) {
     const Settings look;
     const ArtStyle style{artFont(look.fontSize), colorFromRef(look.fontColor),
                          colorFromRef(look.backgroundColor)};
-    if (const auto art = readAnsiArt(input, thumbnailAnsiLimits())) {
-        return drawAnsiThumbnail(*art, *makeLineDecoder(look.charset), style, size);
+    if (const auto art = readArtScreen(input, thumbnailAnsiLimits())) {
+        // The first-run charset is OEM: the art's own code page draws its bytes.
+        std::string problem;
+        const std::optional<GlyphMasks> masks =
+            screenFontMasks(art->font.face, screenCharactersOf(art->font.codePage), problem);
+        if (masks) {
+            return drawScreenThumbnail(*art, *masks, size);
+        }
+        complain(problem);
+        return drawAnsiThumbnail(art->cells, *makeLineDecoder(look.charset), style, size);
     }
     const ArtExcerpt excerpt = readArtExcerpt(input, thumbnailExcerptLimits());
     // A Unicode file comes as UTF-8 (UTF-16 converted); any other in the first-run charset.

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Draws the same generated ANSI art with vellumo-cat --png and with ansilove, and compares the
 # background colour of every cell, with iCE colours off and on. Prints how many cells were
-# compared and how many differ; exits 1 when any differ where the two should agree.
+# compared and how many differ; exits 1 when any differ where the two should agree. Then it
+# compares the pictures pixel for pixel, both at their defaults (ansilove -S: the SAUCE record's
+# font, letter spacing and iCE colours), for art in the fonts a SAUCE record may name, and prints
+# for each whether the sizes agree, the differing pixels per thousand and the cells they are in.
 #
 #   bench/ansi/compare-ansilove.sh [BUILD_DIR] [SEED...]     (default build/release, seed 1)
 #
@@ -35,6 +38,31 @@ work=$(mktemp -d /tmp/vellumo-compare-ansilove-XXXXXX)
 trap 'rm -rf "$work"' EXIT
 cells=bench/ansi/compare-cells.py
 columns=80
+
+# Pixel for pixel, the part both pictures cover; a differing cell counts "in colour" when its
+# colours differ, else "in the glyph only". In colour, they differ where ansilove parts from the
+# VGA's attribute byte: it ignores SGR 22 (normal intensity), and a second SGR 1 while bold turns
+# bold off. In the glyph, where the fonts differ: ansilove carries its own dumps of the ROM
+# fonts, vellumo-cat draws the oldschool PC font pack's (fonts-pc), whose VGA font differs from
+# ansilove's in 33 of its glyphs ("f", "v", "`", "|", "~", some accented letters and Greek),
+# whose 8 x 8 is the CGA's rather than the VGA BIOS's, and whose Cyrillic for code page 866 is
+# drawn anew. ansilove has no EGA font: it draws "IBM EGA" art in the VGA's 8 x 16, so those
+# sizes differ. After the art as generated, the art leaves out the two cases where ansilove
+# parts from the VGA, so that only the fonts differ.
+compare_pixels() {
+    local label=$1 cell_width=$2 cell_height=$3
+    shift 3
+    local seed art
+    for seed in "${seeds[@]}"; do
+        art=$work/pixels-$seed.ans
+        python3 bench/ansi/make-ansi-art.py "$art" --seed "$seed" "$@"
+        ansilove -S -q -o "$work/theirs.png" "$art" >/dev/null
+        "$cat_bin" --png "$work/ours.png" "$art"
+        echo "$label, seed $seed:"
+        python3 "$cells" pixels "$work/ours.png" "$work/theirs.png" "$cell_width" "$cell_height" |
+            sed 's/^/  /' || true
+    done
+}
 
 # The size of one cell: a picture of one character is one row of 80 cells.
 printf 'x' >"$work/one.ans"
@@ -85,4 +113,16 @@ compare "iCE colours off" off || status=1
 # every cell must agree; with them, the count is printed for what it tells, not for the status.
 compare "iCE colours on, blinking steady" on --ice-record --steady-blink || status=1
 compare "iCE colours on, every case" on --ice-record || true
+
+echo "pixel for pixel, both at their defaults:"
+compare_pixels "letters, as generated" 8 16
+same=(--without-22 --steady-bold)
+compare_pixels "letters" 8 16 "${same[@]}"
+compare_pixels "every byte, IBM VGA" 8 16 --every-byte "${same[@]}" --font "IBM VGA"
+compare_pixels "every byte, IBM VGA, nine pixels" 9 16 --every-byte "${same[@]}" --font "IBM VGA" --flags 4
+compare_pixels "every byte, IBM VGA, iCE colours" 8 16 --every-byte "${same[@]}" --font "IBM VGA" \
+    --ice-record --steady-blink
+compare_pixels "every byte, IBM VGA 866" 8 16 --every-byte "${same[@]}" --font "IBM VGA 866"
+compare_pixels "every byte, IBM VGA50" 8 8 --every-byte "${same[@]}" --font "IBM VGA50"
+compare_pixels "every byte, IBM EGA" 8 14 --every-byte "${same[@]}" --font "IBM EGA"
 exit "$status"

@@ -180,6 +180,17 @@ CatOptions parseCatOptions(std::span<const std::string> arguments) {
             options.scale = *ratio;
             pictureOptionGiven = true;
             pictureOption = "--scale";
+        } else if (const OptionValue font = optionValue(arguments, i, "--font"); font.matched) {
+            if (font.missing || font.value.empty()) {
+                return failure("option '--font' needs a SAUCE font name, such as \"IBM VGA\"");
+            }
+            options.font = font.value;
+            pictureOptionGiven = true;
+            pictureOption = "--font";
+        } else if (argument == "--aspect") {
+            options.aspect = true;
+            pictureOptionGiven = true;
+            pictureOption = "--aspect";
         } else {
             return failure("unknown option '" + argument + "'");
         }
@@ -206,7 +217,8 @@ std::string catHelpText(std::string_view programName) {
            " [-c CHARSET] FILE...\n"
            "   or: " +
            name +
-           " [-c CHARSET] --png OUT.png [--font-size N] [--scale N] FILE\n"
+           " [-c CHARSET] --png OUT.png [--font-size N] [--scale N] [--font NAME]\n"
+           "        [--aspect] FILE\n"
            "   or: " +
            name +
            " --info FILE...\n"
@@ -226,7 +238,12 @@ std::string catHelpText(std::string_view programName) {
            "      --png OUT.png      write the picture to OUT.png (replaced only once complete)\n"
            "      --font-size N      the picture's font size in points, 1 to 400 (default 8)\n"
            "      --scale N          device pixels per pixel for high-resolution screens,\n"
-           "                         1 to 8 (default 1)\n"
+           "                         1 to 8 (default 1); ANSI art takes whole numbers\n"
+           "      --font NAME        draw in this SAUCE font (\"IBM VGA\", \"IBM EGA\",\n"
+           "                         \"IBM VGA50 866\", \"Amiga Topaz 1\"...) instead of the\n"
+           "                         one the art's SAUCE record names; text too\n"
+           "      --aspect           stretch ANSI art whose SAUCE record says its screen's\n"
+           "                         pixels were taller than wide\n"
            "      --color[=WHEN]     colors of ANSI art as SGR escapes: auto (the default:\n"
            "                         only on a terminal), always or never; alone, always\n"
            "  -l, --list             list the charsets\n"

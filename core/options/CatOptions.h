@@ -24,8 +24,15 @@ struct CatOptions {
     std::string pngFile;
     // The picture's font size in points, as the view's font size.
     int fontSize = 8;
-    // Device pixels per logical pixel of the picture, for high-resolution screens.
+    // Device pixels per logical pixel of the picture, for high-resolution screens. ANSI art,
+    // drawn in its screen font's own pixels, takes the nearest whole number.
     double scale = 1.0;
+    // The SAUCE font name (e.g. "IBM VGA 866") that draws the picture instead of the one the
+    // art's record names; given, it also draws text in that screen font. Empty: the record's.
+    std::string font;
+    // Whether a picture of ANSI art is stretched to the shape of the screen it was drawn on
+    // when its SAUCE record says its pixels were not square.
+    bool aspect = false;
     // Whether ANSI art is printed with its colors as SGR escapes: when standard output is a
     // terminal, always, or never.
     enum class Color { Auto, Always, Never };
@@ -47,6 +54,8 @@ inline constexpr double kMaxScale = 8.0;
 //   --png OUT, --png=OUT          write the one file as a picture to OUT
 //   --font-size N, --font-size=N  the picture's font size in points (1 to 400, default 8)
 //   --scale N, --scale=N          the picture's device pixel ratio (1 to 8, default 1)
+//   --font NAME, --font=NAME      the SAUCE font name to draw the picture in
+//   --aspect        stretch ANSI art as its SAUCE record's aspect ratio asks
 //   --color[=WHEN]  colors of ANSI art: auto (the default: when printing to a terminal),
 //                   always or never; alone it means always, as GNU ls takes it
 //   -l, --list      list the charsets

@@ -279,6 +279,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "sauce info: 80 25 0 0\n"
                     "sauce flags: 0x00\n"
                     "sauce font: IBM VGA\n"
+                    "screen font: IBM VGA, 8 x 16 pixels, code page 437\n"
                     "sauce comment: Any comments go here.\n",
                 0,
                 ""},
@@ -305,6 +306,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "sauce info: 80 25 0 0\n"
                 "sauce flags: 0x00\n"
                 "sauce font: IBM VGA\n"
+                "screen font: IBM VGA, 8 x 16 pixels, code page 437\n"
                 "sauce comment: x\u2400y\n",
             0,
             ""},
@@ -327,8 +329,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<CatCase>& test) { return test.param.name; });
 
 // SAUCE fields that make a file ANSI art whatever its name, `width` columns wide.
-test::SauceFields ansiSauce(std::uint16_t width, std::uint8_t flags) {
+test::SauceFields ansiSauce(std::uint16_t width, std::uint8_t flags,
+                            const std::string& fontName = "IBM VGA") {
     test::SauceFields fields;
+    fields.fontName = fontName;
     fields.dataType = 1;
     fields.fileType = 1;
     fields.info[0] = width;
@@ -422,9 +426,36 @@ INSTANTIATE_TEST_SUITE_P(
              {"steady.ans", "\x1B[5;41mA"}},
             {"--color=always", "ice.txt", "steady.ans"},
             Sink::File,
-            "\x1B[0;37;101mA\x1B[0m\n\x1B[0;37;41mA\x1B[0m\n",
+            // With iCE colours off, the cell blinks: SGR 5.
+            "\x1B[0;37;101mA\x1B[0m\n\x1B[0;5;37;41mA\x1B[0m\n",
             0,
             ""},
+        // The SAUCE font's code page shows the bytes while the charset is OEM; another charset
+        // decodes them as it does text.
+        CatCase{"SauceFontCodePage",
+                {{"ru.ans",
+                  "\x80\xAE\x01" + test::sauceTrailer(ansiSauce(80, 0, "IBM VGA 866"), {}, true)}},
+                {"ru.ans"},
+                Sink::File,
+                "\u0410\u043E\u263A\n",
+                0,
+                ""},
+        CatCase{
+            "SauceFontCodePageUnknown",
+            {{"x.ans", "\x80\xAE" + test::sauceTrailer(ansiSauce(80, 0, "IBM VGA 999"), {}, true)}},
+            {"x.ans"},
+            Sink::File,
+            "\u00C7\u00AB\n",
+            0,
+            ""},
+        CatCase{"OtherCharsetOverSauceFont",
+                {{"ru.ans",
+                  "\x80\xAE" + test::sauceTrailer(ansiSauce(80, 0, "IBM VGA 866"), {}, true)}},
+                {"-c", "1252", "ru.ans"},
+                Sink::File,
+                "\u20AC\u00AE\n",
+                0,
+                ""},
         CatCase{"EndOfFileByteEndsTheArt",
                 {{"a.ans", "A\x1A\x1B[31mB"}},
                 {"a.ans"},
@@ -784,5 +815,57 @@ TEST_F(CatBinary, DrawsShortArtAtLargeCellsInLittleMemory) {
     // Some 130 MB, more under the sanitizers.
     EXPECT_LT(outcome.peakResidentKb, 1L << 20);
 }
+
+struct ScreenFontInfoCase {
+    const char* name;
+    const char* fontName;
+    std::uint8_t flags;
+    std::string lines; // what --info says of the screen font
+};
+
+class CatScreenFontInfo : public testing::TestWithParam<ScreenFontInfoCase> {
+protected:
+    const TempFolder folder_;
+};
+
+// --info tells which font, cell and code page draw the art, and what stands in for what.
+TEST_P(CatScreenFontInfo, TellsTheFontAndWhatStandsIn) {
+    const ScreenFontInfoCase& c = GetParam();
+    folder_.write("art.ans",
+                  "A" + test::sauceTrailer(ansiSauce(80, c.flags, c.fontName), {}, true));
+    const Outcome outcome = runCat(folder_.path(), {"--info", "art.ans"}, Sink::File);
+    EXPECT_EQ(outcome.status, 0);
+    const std::size_t from = outcome.output.find("screen font");
+    ASSERT_NE(from, std::string::npos) << outcome.output;
+    const std::size_t to = outcome.output.find("sauce comment", from);
+    EXPECT_EQ(outcome.output.substr(from, to == std::string::npos ? to : to - from), c.lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Info, CatScreenFontInfo,
+    testing::Values(
+        ScreenFontInfoCase{"Vga", "IBM VGA", 0,
+                           "screen font: IBM VGA, 8 x 16 pixels, code page 437\n"},
+        ScreenFontInfoCase{"NinePixels", "IBM VGA 866", 0x04,
+                           "screen font: IBM VGA, 9 x 16 pixels, code page 866\n"},
+        ScreenFontInfoCase{"Ega", "IBM EGA43", 0,
+                           "screen font: IBM EGA43, 8 x 8 pixels, code page 437\n"},
+        ScreenFontInfoCase{"Amiga", "Amiga Topaz 1", 0,
+                           "screen font: Amiga Topaz 1, 8 x 16 pixels, code page ISO 8859-1\n"
+                           "screen font stand-in: the Workbench face of fonts-amiga stands in "
+                           "for every Amiga face\n"},
+        ScreenFontInfoCase{
+            "GraphicsMode", "IBM VGA25G", 0,
+            "screen font: IBM VGA25G, 8 x 16 pixels, code page 437\n"
+            "screen font stand-in: the VGA text font's 8 x 16 stands in for the graphics "
+            "mode's 8 x 19\n"},
+        ScreenFontInfoCase{"UnknownCodePage", "IBM VGA 999", 0,
+                           "screen font: IBM VGA, 8 x 16 pixels, code page 437\n"
+                           "screen font stand-in: code page 999 is unknown; 437 stands in\n"},
+        ScreenFontInfoCase{"UnknownFace", "Fancy\xE9", 0,
+                           "screen font: IBM VGA, 8 x 16 pixels, code page 437\n"
+                           "screen font stand-in: font \"Fancy\\xE9\" is unknown; IBM VGA with "
+                           "code page 437 stands in\n"}),
+    [](const testing::TestParamInfo<ScreenFontInfoCase>& test) { return test.param.name; });
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "render/AnsiScreenPainter.h"
 #include "render/ArtFont.h"
 #include "render/ArtPicture.h"
+#include "render/MaskCellPainter.h"
+#include "render/ScreenFont.h"
 #include "support/SauceBytes.h"
 #include "support/TempFolder.h"
 #include "support/UnicodeBytes.h"
@@ -79,6 +81,25 @@ QImage readPng(const fs::path& file) {
     return reader.read().convertToFormat(QImage::Format_RGB32);
 }
 
+// Rows of ANSI art as a VGA text screen shows them, in the VGA font's own 8 x 16 pixels.
+QImage vgaDrawing(const AnsiScreen& screen, std::size_t firstRow, std::size_t rows) {
+    ArtScreen art{.cells = screen, .font = {}, .embeddedFont = {}, .sauce = {}};
+    std::string problem;
+    const std::optional<GlyphMasks> masks =
+        screenFontMasks(FontFace::IbmVga, screenCharactersOf(437), problem);
+    if (!masks) {
+        return {};
+    }
+    const MaskCellPainter painter(art, *masks, 1);
+    QImage image(static_cast<int>(screen.width()) * 8, static_cast<int>(rows) * 16,
+                 QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        painter.paintRow(reinterpret_cast<QRgb*>(image.scanLine(y)), screen.width(),
+                         firstRow * 16 + static_cast<std::uint64_t>(y));
+    }
+    return image;
+}
+
 // Art made for the tests: frames, shades, blocks, text, a DOS control glyph, a tab.
 const std::string kDosArt = "\xC9\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBB\r\n"
                             "\xBA Vellumo\x01\xBA\t\xB0\xB1\xB2\xDB\r\n"
@@ -107,6 +128,16 @@ private slots:
     void tallArtIsDrawnWhole_data();
     void tallArtIsDrawnWhole();
     void ansiArtIsDrawnInItsColors();
+    void sauceFontGivesTheCell_data();
+    void sauceFontGivesTheCell();
+    void ninthColumnRepeatsOnlyLineDrawing();
+    void shadesAndHalfBlocksAreTheFontsPixels_data();
+    void shadesAndHalfBlocksAreTheFontsPixels();
+    void codePageOfTheFontNameDrawsTheBytes();
+    void missingScreenFontFallsBackWithAMessage();
+    void textInAScreenFont_data();
+    void anUnknownFontNameSaysWhatStandsIn();
+    void textInAScreenFont();
     void missingPictureExportIsReported();
     void pictureFromACopiedInstallation();
     void thumbnailHasTheRequestedSize_data();
@@ -341,14 +372,15 @@ void PictureExportTest::tallArtIsDrawnWhole() {
     if (name.endsWith(u".ans"_s)) {
         const AnsiScreen screen = interpretAnsi(bytes);
         QCOMPARE(static_cast<int>(screen.height()), rows);
-        QCOMPARE(picture.size(), QSize(80 * grid.cellWidth, rows * grid.cellHeight));
-        for (const std::size_t first :
-             {std::size_t{0}, static_cast<std::size_t>(rows - kShownRows)}) {
-            QImage shown(picture.width(), kShownRows * grid.cellHeight, QImage::Format_RGB32);
-            renderAnsiInto(shown, painter, screen, *decoder, first);
-            shown.setDevicePixelRatio(1.0);
-            (first == 0 ? top : bottom) = shown;
-        }
+        // In the VGA font, 8 x 16 pixels a cell.
+        QCOMPARE(picture.size(), QSize(80 * 8, rows * 16));
+        top = vgaDrawing(screen, 0, kShownRows);
+        bottom = vgaDrawing(screen, static_cast<std::size_t>(rows - kShownRows), kShownRows);
+        const int shownHeight = kShownRows * 16;
+        QCOMPARE(picture.copy(0, 0, picture.width(), shownHeight), top);
+        QCOMPARE(picture.copy(0, picture.height() - shownHeight, picture.width(), shownHeight),
+                 bottom);
+        return;
     } else {
         const Document document = Document::fromBytes(bytes);
         QCOMPARE(static_cast<int>(document.lineCount()), rows);
@@ -376,7 +408,7 @@ void PictureExportTest::tallArtIsDrawnWhole() {
 // wider than the largest picture: the picture is the blank row and the blocks that fit, whole
 // cells up to the largest width, and the one message says that columns were left out.
 // ANSI art is drawn cell by cell in its own colors, never the view's, over several bands of
-// rows, exactly as the screen painter draws it whole.
+// rows, exactly as the VGA font's masks draw it whole.
 void PictureExportTest::ansiArtIsDrawnInItsColors() {
     std::string art;
     for (int row = 0; row < 100; ++row) {
@@ -391,19 +423,258 @@ void PictureExportTest::ansiArtIsDrawnInItsColors() {
     QCOMPARE(result.error, QString());
     const QImage picture = readPng(folder / "art.png");
 
-    const ArtPainter painter({artFont(8), kAquaText, kNavyBackground}, 1.0);
-    const CellGrid& grid = painter.grid();
-    const auto decoder = makeLineDecoder(kOemCharset);
-    QImage expected = renderAnsiImage(painter, interpretAnsi(art), *decoder);
-    expected.setDevicePixelRatio(1.0);
-    QCOMPARE(picture.size(), QSize(80 * grid.cellWidth, 100 * grid.cellHeight));
-    QCOMPARE(picture, expected.convertToFormat(QImage::Format_RGB32));
+    QCOMPARE(picture.size(), QSize(80 * 8, 100 * 16));
+    QCOMPARE(picture, vgaDrawing(interpretAnsi(art), 0, 100));
     // Row 2: green background; its block (after "row 2 ") in the foreground, brown (33).
-    QCOMPARE(picture.pixel(0, 2 * grid.cellHeight) & 0xFFFFFF, 0x00AA00U);
-    QCOMPARE(picture.pixel(6 * grid.cellWidth + grid.cellWidth / 2,
-                           2 * grid.cellHeight + grid.cellHeight / 2) &
-                 0xFFFFFF,
-             0xAA5500U);
+    QCOMPARE(picture.pixel(0, 2 * 16) & 0xFFFFFF, 0x00AA00U);
+    QCOMPARE(picture.pixel(6 * 8 + 4, 2 * 16 + 8) & 0xFFFFFF, 0xAA5500U);
+}
+
+// A line of ANSI art with a SAUCE record naming a font and flags.
+std::string ansiWithSauce(const std::string& art, const std::string& fontName, std::uint8_t flags) {
+    test::SauceFields fields;
+    fields.fontName = fontName;
+    fields.flags = flags;
+    fields.fileSize = static_cast<std::uint32_t>(art.size());
+    return art + "\x1A" + test::sauceRecord(fields);
+}
+
+// Draws ANSI art through vellumo-cat with extra arguments; a null image when it failed.
+QImage ansiPicture(const std::string& art, const QStringList& arguments = {},
+                   QString* error = nullptr) {
+    const TempFolder folder;
+    const auto input = folder.write("art.ans", art);
+    const Run result = run(VELLUMO_CAT_BINARY, QStringList{u"--png"_s, qpath(folder / "art.png")} +
+                                                   arguments + QStringList{qpath(input)});
+    if (error) {
+        *error = result.error;
+    }
+    return result.status == 0 ? readPng(folder / "art.png") : QImage();
+}
+
+void PictureExportTest::sauceFontGivesTheCell_data() {
+    QTest::addColumn<QByteArray>("fontName");
+    QTest::addColumn<int>("flags");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QSize>("size");
+    // One row of 80 columns, in the font's own pixels.
+    QTest::newRow("no record: VGA") << QByteArray() << 0 << QStringList() << QSize(640, 16);
+    QTest::newRow("IBM VGA") << QByteArray("IBM VGA") << 0 << QStringList() << QSize(640, 16);
+    QTest::newRow("IBM VGA, eight pixels asked")
+        << QByteArray("IBM VGA") << 0x02 << QStringList() << QSize(640, 16);
+    QTest::newRow("IBM VGA, nine pixels asked")
+        << QByteArray("IBM VGA") << 0x04 << QStringList() << QSize(720, 16);
+    QTest::newRow("IBM VGA 866") << QByteArray("IBM VGA 866") << 0 << QStringList()
+                                 << QSize(640, 16);
+    QTest::newRow("IBM EGA: 14 rows")
+        << QByteArray("IBM EGA") << 0 << QStringList() << QSize(640, 14);
+    QTest::newRow("IBM EGA, nine asked: EGA is eight")
+        << QByteArray("IBM EGA") << 0x04 << QStringList() << QSize(640, 14);
+    QTest::newRow("IBM VGA50: 8 rows")
+        << QByteArray("IBM VGA50") << 0 << QStringList() << QSize(640, 8);
+    QTest::newRow("IBM VGA50, nine pixels")
+        << QByteArray("IBM VGA50 437") << 0x04 << QStringList() << QSize(720, 8);
+    QTest::newRow("unknown name: VGA")
+        << QByteArray("Fancy Font") << 0 << QStringList() << QSize(640, 16);
+    QTest::newRow("--font over the record")
+        << QByteArray("IBM VGA") << 0 << QStringList{u"--font"_s, u"IBM EGA"_s} << QSize(640, 14);
+    QTest::newRow("--font keeps the record's spacing")
+        << QByteArray("IBM EGA") << 0x04 << QStringList{u"--font=IBM VGA"_s} << QSize(720, 16);
+    QTest::newRow("--scale 2: each pixel 2 x 2")
+        << QByteArray("IBM VGA") << 0 << QStringList{u"--scale"_s, u"2"_s} << QSize(1280, 32);
+    QTest::newRow("--scale 1.4: the nearest whole number")
+        << QByteArray("IBM VGA") << 0 << QStringList{u"--scale"_s, u"1.4"_s} << QSize(640, 16);
+    QTest::newRow("legacy aspect without --aspect: square pixels")
+        << QByteArray("IBM VGA") << 0x0C << QStringList() << QSize(720, 16);
+    QTest::newRow("--aspect, 720 x 400 on 4:3: 1.35 times as tall")
+        << QByteArray("IBM VGA") << 0x0C << QStringList{u"--aspect"_s} << QSize(720, 22);
+    QTest::newRow("--aspect, 640 x 400 on 4:3: 1.2 times as tall")
+        << QByteArray("IBM VGA") << 0x08 << QStringList{u"--aspect"_s, u"--scale=5"_s}
+        << QSize(3200, 96);
+    QTest::newRow("--aspect, square pixels asked")
+        << QByteArray("IBM VGA") << 0x10 << QStringList{u"--aspect"_s} << QSize(640, 16);
+}
+
+// The SAUCE font name gives the cell, its letter spacing the ninth column, --scale whole pixels
+// and --aspect the stretch the record asks for.
+void PictureExportTest::sauceFontGivesTheCell() {
+    QFETCH(QByteArray, fontName);
+    QFETCH(int, flags);
+    QFETCH(QStringList, arguments);
+    QFETCH(QSize, size);
+    const std::string art = "\x1B[31mx";
+    QString error;
+    const QImage picture =
+        ansiPicture(fontName.isNull() ? art
+                                      : ansiWithSauce(art, fontName.toStdString(),
+                                                      static_cast<std::uint8_t>(flags)),
+                    arguments, &error);
+    QCOMPARE(error, QString());
+    QCOMPARE(picture.size(), size);
+}
+
+// Nine pixels wide, the line-drawing characters 0xC0-0xDF carry their eighth column on into the
+// ninth, so that lines join; every other character leaves it blank.
+void PictureExportTest::ninthColumnRepeatsOnlyLineDrawing() {
+    // Red on blue: a horizontal line, a full block, a letter, a shade and a box corner of the
+    // range before line drawing (0xBF).
+    const std::string art = "\x1B[31;44m\xC4\xDB\x48\xB2\xBF";
+    const QImage picture = ansiPicture(ansiWithSauce(art, "IBM VGA", 0x04));
+    QCOMPARE(picture.size(), QSize(720, 16));
+    const auto column = [&](int cell, int x) {
+        std::vector<QRgb> pixels;
+        for (int y = 0; y < 16; ++y) {
+            pixels.push_back(picture.pixel(cell * 9 + x, y) & 0xFFFFFF);
+        }
+        return pixels;
+    };
+    for (int cell = 0; cell < 5; ++cell) {
+        const bool lineDrawing = cell < 2;
+        if (lineDrawing) {
+            QCOMPARE(column(cell, 8), column(cell, 7));
+        } else {
+            QCOMPARE(column(cell, 8), std::vector<QRgb>(16, 0x0000AAU));
+        }
+    }
+    // The line and the shade do reach the eighth column: the shade's ninth is blank all the same.
+    QVERIFY(column(0, 7) != std::vector<QRgb>(16, 0x0000AAU));
+    QVERIFY(column(3, 7) != std::vector<QRgb>(16, 0x0000AAU));
+}
+
+void PictureExportTest::shadesAndHalfBlocksAreTheFontsPixels_data() {
+    QTest::addColumn<int>("byte");
+    QTest::addColumn<int>("lit");
+    QTest::addColumn<int>("litInTopHalf");
+    // Of a cell's 8 x 16 pixels, how many the foreground colours, and how many of those in the
+    // top eight rows.
+    QTest::newRow("light shade") << 0xB0 << 32 << 16;
+    QTest::newRow("medium shade") << 0xB1 << 64 << 32;
+    QTest::newRow("dark shade") << 0xB2 << 96 << 48;
+    QTest::newRow("full block") << 0xDB << 128 << 64;
+    // The VGA's ROM font splits its cell between the half blocks at row 7, not 8: the upper
+    // is rows 0-6, the lower rows 7-15, so that together they fill the cell, no row twice.
+    QTest::newRow("lower half block") << 0xDC << 9 * 8 << 8;
+    QTest::newRow("upper half block") << 0xDF << 7 * 8 << 7 * 8;
+    QTest::newRow("blank") << 0x20 << 0 << 0;
+    QTest::newRow("NUL") << 0x00 << 0 << 0;
+}
+
+// The shades are the font's dot patterns in the cell's two colours, never a mix of them, and
+// the half blocks split the cell where the font splits it.
+void PictureExportTest::shadesAndHalfBlocksAreTheFontsPixels() {
+    QFETCH(int, byte);
+    QFETCH(int, lit);
+    QFETCH(int, litInTopHalf);
+    const std::string art = "\x1B[1;33;44m" + std::string(1, static_cast<char>(byte));
+    const QImage picture = ansiPicture(art);
+    QCOMPARE(picture.size(), QSize(640, 16));
+    int foreground = 0;
+    int foregroundInTop = 0;
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            const QRgb pixel = picture.pixel(x, y) & 0xFFFFFF;
+            QVERIFY2(pixel == 0xFFFF55U || pixel == 0x0000AAU,
+                     qPrintable(u"pixel %1,%2 is #%3"_s.arg(x).arg(y).arg(pixel, 6, 16)));
+            if (pixel == 0xFFFF55U) {
+                ++foreground;
+                foregroundInTop += y < 8 ? 1 : 0;
+            }
+        }
+    }
+    QCOMPARE(foreground, lit);
+    QCOMPARE(foregroundInTop, litInTopHalf);
+}
+
+// "IBM VGA 866" draws the bytes as Russian DOS showed them: 0x80 is the Cyrillic A, which the
+// VGA font draws as the Latin one, where code page 437 has a C with cedilla.
+void PictureExportTest::codePageOfTheFontNameDrawsTheBytes() {
+    const std::string art = "\x80\x41";
+    const QImage russian = ansiPicture(ansiWithSauce(art, "IBM VGA 866", 0));
+    const QImage american = ansiPicture(ansiWithSauce(art, "IBM VGA", 0));
+    QCOMPARE(russian.copy(0, 0, 8, 16), russian.copy(8, 0, 8, 16));
+    QVERIFY(american.copy(0, 0, 8, 16) != american.copy(8, 0, 8, 16));
+    // --font names the code page over the record's.
+    QCOMPARE(ansiPicture(ansiWithSauce(art, "IBM VGA", 0), {u"--font"_s, u"IBM VGA 866"_s}),
+             russian);
+    // Another charset than OEM decodes the bytes as it does today: 0x80 in Windows-1252 is
+    // the euro sign, neither of the two.
+    const QImage western = ansiPicture(ansiWithSauce(art, "IBM VGA 866", 0), {u"-c"_s, u"1252"_s});
+    QVERIFY(western.copy(0, 0, 8, 16) != russian.copy(0, 0, 8, 16));
+    QVERIFY(western.copy(0, 0, 8, 16) != american.copy(0, 0, 8, 16));
+}
+
+// Without the screen fonts installed, ANSI art is drawn as before, in the text font, and one
+// line says which font is missing and from which package.
+void PictureExportTest::missingScreenFontFallsBackWithAMessage() {
+    const TempFolder folder;
+    // A font configuration that knows only the text font.
+    const auto config = folder.write(
+        "fonts.conf", "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n"
+                      "<fontconfig><dir>/usr/share/fonts/truetype/dejavu</dir>"
+                      "<cachedir>" +
+                          (folder / "cache").string() + "</cachedir></fontconfig>\n");
+    const auto input = folder.write("art.ans", "\x1B[31;44mfallback \xB1\xDC");
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"FONTCONFIG_FILE"_s, qpath(config));
+    process.setProcessEnvironment(environment);
+    process.start(QString::fromUtf8(VELLUMO_CAT_BINARY),
+                  {u"--png"_s, qpath(folder / "art.png"), qpath(input)});
+    QVERIFY(process.waitForFinished(30000));
+    QCOMPARE(process.exitCode(), 0);
+    QCOMPARE(QString::fromUtf8(process.readAllStandardError()),
+             u"vellumo-cat: the font \"Px IBM VGA8\" is not installed (package fonts-pc): ANSI "
+             u"art is drawn in the text font instead\n"_s);
+    const QImage picture = readPng(folder / "art.png");
+    const ArtPainter painter({artFont(8), kAquaText, kNavyBackground}, 1.0);
+    QCOMPARE(picture.size(), QSize(80 * painter.grid().cellWidth, painter.grid().cellHeight));
+}
+
+void PictureExportTest::textInAScreenFont_data() {
+    QTest::addColumn<QString>("font");
+    QTest::addColumn<QSize>("size");
+    // "Hi\tX" is 9 cells (the tab to column 8); three lines, the last empty.
+    QTest::newRow("IBM VGA") << u"IBM VGA"_s << QSize(9 * 8, 3 * 16);
+    QTest::newRow("IBM EGA") << u"IBM EGA"_s << QSize(9 * 8, 3 * 14);
+    QTest::newRow("IBM VGA50") << u"IBM VGA50"_s << QSize(9 * 8, 3 * 8);
+}
+
+// --font draws a text's bytes as a DOS screen showed them: light grey on black, a byte a cell of
+// the font, a shade in the font's dots.
+void PictureExportTest::textInAScreenFont() {
+    QFETCH(QString, font);
+    QFETCH(QSize, size);
+    const TempFolder folder;
+    const auto input = folder.write("art.nfo", "Hi\tX\r\n\xB1\r\n\r\n");
+    const Run result = run(VELLUMO_CAT_BINARY, {u"--png"_s, qpath(folder / "art.png"), u"--font"_s,
+                                                font, qpath(input)});
+    QCOMPARE(result.error, QString());
+    QCOMPARE(result.status, 0);
+    const QImage picture = readPng(folder / "art.png");
+    QCOMPARE(picture.size(), size);
+    const int cellHeight = size.height() / 3;
+    int grey = 0;
+    for (int y = cellHeight; y < 2 * cellHeight; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            const QRgb pixel = picture.pixel(x, y) & 0xFFFFFF;
+            QVERIFY(pixel == 0xAAAAAAU || pixel == 0);
+            grey += pixel == 0xAAAAAAU ? 1 : 0;
+        }
+    }
+    QCOMPARE(grey, 4 * cellHeight);
+}
+
+// A --font name that is no SAUCE font, or names a code page there is no decoder for, draws all
+// the same, and one line says what stands in; control characters of the name are not printed.
+void PictureExportTest::anUnknownFontNameSaysWhatStandsIn() {
+    QString error;
+    const QImage picture = ansiPicture("x", {u"--font"_s, u"Fancy\x1B"_s}, &error);
+    QCOMPARE(picture.size(), QSize(640, 16));
+    QCOMPARE(error, u"vellumo-cat: font \"Fancy\\x1B\" is unknown; IBM VGA with code page 437 "
+                    u"stands in\n"_s);
+    const QImage ega = ansiPicture("x", {u"--font"_s, u"IBM EGA 999"_s}, &error);
+    QCOMPARE(ega.size(), QSize(640, 14));
+    QCOMPARE(error, u"vellumo-cat: code page 999 is unknown; 437 stands in\n"_s);
 }
 
 void PictureExportTest::largeCellsShowTheArtThatFits() {

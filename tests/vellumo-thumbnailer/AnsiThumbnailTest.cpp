@@ -111,6 +111,7 @@ private slots:
     void ansiArtIsDrawnInItsOwnColors();
     void theSameBytesAsTextStayText();
     void artPastTheReadingLimitIsLeftOut();
+    void ansiArtIsDrawnInTheVgaFont();
 };
 
 void AnsiThumbnailTest::ansiArtIsDrawnInItsOwnColors_data() {
@@ -192,6 +193,29 @@ void AnsiThumbnailTest::artPastTheReadingLimitIsLeftOut() {
     for (int band = 0; band < kBands; ++band) {
         QCOMPARE(hex(colors[static_cast<std::size_t>(band)]), hex(vga(band)));
     }
+}
+
+// At its natural size (80 columns of 8 pixels, as many 16-pixel rows as make it square), the
+// thumbnail is the VGA font's own pixels: a medium shade is its checkerboard in the cell's two
+// colours, never a mix of them.
+void AnsiThumbnailTest::ansiArtIsDrawnInTheVgaFont() {
+    std::string art = "\x1B[1;33;44m";
+    for (int row = 0; row < 40; ++row) {
+        art += std::string(80, '\xB1');
+    }
+    const QImage thumbnail = thumbnailOf("art.ans", art + "\x1B[0m", 640);
+    QCOMPARE(thumbnail.size(), QSize(640, 640));
+    int yellow = 0;
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            const QRgb pixel = thumbnail.pixel(x, y);
+            QVERIFY2(pixel == vga(11) || pixel == vga(4), qPrintable(hex(pixel)));
+            yellow += pixel == vga(11) ? 1 : 0;
+        }
+    }
+    QCOMPARE(yellow, 64);
+    // Every cell alike.
+    QCOMPARE(thumbnail.copy(8 * 41, 16 * 23, 8, 16), thumbnail.copy(0, 0, 8, 16));
 }
 
 QTEST_MAIN(AnsiThumbnailTest)

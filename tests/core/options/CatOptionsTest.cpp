@@ -222,6 +222,78 @@ INSTANTIATE_TEST_SUITE_P(
                           "from 1 to 8"}),
     [](const testing::TestParamInfo<PictureOptionCase>& test) { return test.param.name; });
 
+struct ScreenFontCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    Action action;
+    std::string font;
+    bool aspect;
+    std::string error; // expected part of the error text
+};
+
+class CatScreenFontArguments : public testing::TestWithParam<ScreenFontCase> {};
+
+TEST_P(CatScreenFontArguments, AreRead) {
+    const ScreenFontCase& c = GetParam();
+    const CatOptions options = parseCatOptions(c.arguments);
+    EXPECT_EQ(options.action, c.action);
+    if (c.action == Action::Print) {
+        EXPECT_EQ(options.font, c.font);
+        EXPECT_EQ(options.aspect, c.aspect);
+    } else {
+        EXPECT_NE(options.error.find(c.error), std::string::npos) << options.error;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CatOptions, CatScreenFontArguments,
+    testing::Values(
+        ScreenFontCase{
+            "TheRecordsFontByDefault", {"--png", "a.png", "a.ans"}, Action::Print, "", false, ""},
+        ScreenFontCase{"FontApart",
+                       {"--png", "a.png", "--font", "IBM VGA 866", "a.ans"},
+                       Action::Print,
+                       "IBM VGA 866",
+                       false,
+                       ""},
+        ScreenFontCase{"FontJoinedAndAspect",
+                       {"--png=a.png", "--font=Amiga Topaz 1+", "--aspect", "a.ans"},
+                       Action::Print,
+                       "Amiga Topaz 1+",
+                       true,
+                       ""},
+        ScreenFontCase{"FontSizeIsNotFont",
+                       {"--png=a.png", "--font-size=9", "a.ans"},
+                       Action::Print,
+                       "",
+                       false,
+                       ""},
+        ScreenFontCase{"FontWithoutName",
+                       {"--png", "a.png", "a.ans", "--font"},
+                       Action::Error,
+                       "",
+                       false,
+                       "'--font' needs a SAUCE font name"},
+        ScreenFontCase{"FontEmpty",
+                       {"--png", "a.png", "--font=", "a.ans"},
+                       Action::Error,
+                       "",
+                       false,
+                       "'--font' needs a SAUCE font name"},
+        ScreenFontCase{"FontWithoutPng",
+                       {"--font", "IBM VGA", "a.ans"},
+                       Action::Error,
+                       "",
+                       false,
+                       "'--font' is for pictures and needs --png"},
+        ScreenFontCase{"AspectWithoutPng",
+                       {"--aspect", "a.ans"},
+                       Action::Error,
+                       "",
+                       false,
+                       "'--aspect' is for pictures and needs --png"}),
+    [](const testing::TestParamInfo<ScreenFontCase>& test) { return test.param.name; });
+
 struct ReadingCase {
     const char* name;
     std::vector<std::string> arguments;
@@ -337,7 +409,8 @@ TEST(CatOptions, InfoMakesNoPicture) {
 TEST(CatTexts, NameTheProgramVersionAndCharsets) {
     EXPECT_EQ(versionText("vellumo-cat"), std::string("vellumo-cat ") + VELLUMO_VERSION + "\n");
     EXPECT_EQ(catHelpText("vellumo-cat").rfind("Usage: vellumo-cat [-c CHARSET] FILE...\n", 0), 0u);
-    EXPECT_NE(catHelpText("vellumo-cat").find("--png OUT.png [--font-size N] [--scale N] FILE\n"),
+    EXPECT_NE(catHelpText("vellumo-cat")
+                  .find("--png OUT.png [--font-size N] [--scale N] [--font NAME]\n"),
               std::string::npos);
     const std::string list = catCharsetList();
     EXPECT_NE(list.find(" 255        437  OEM (DOS)\n"), std::string::npos) << list;

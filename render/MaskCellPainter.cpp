@@ -1,0 +1,50 @@
+#include "render/MaskCellPainter.h"
+
+#include "core/fonts/NinthColumn.h"
+
+#include <algorithm>
+
+namespace vellumo {
+
+MaskCellPainter::MaskCellPainter(const ArtScreen& screen, const GlyphMasks& masks, int scale)
+    : screen_(screen), masks_(masks), scale_(std::max(1, scale)),
+      cellWidth_(screen.font.cell.width == 9 ? 9 : GlyphMasks::kWidth) {}
+
+QRgb MaskCellPainter::colorOf(const AnsiColor& color) const noexcept {
+    // The sixteen colours are the screen's (a format may bring its own); the rest of the
+    // 256-colour palette and 24-bit colours are what they say.
+    const std::uint32_t rgb = color.isPalette() && color.paletteIndex() < screen_.palette.size()
+                                  ? screen_.palette[color.paletteIndex()]
+                                  : rgbOf(color);
+    return 0xFF000000U | rgb;
+}
+
+void MaskCellPainter::paintRow(QRgb* out, std::size_t columns, std::uint64_t y) const {
+    const AnsiScreen& cells = screen_.cells;
+    const std::uint64_t cellRow = y / static_cast<std::uint64_t>(cellHeight());
+    const auto rowWidth = columns * static_cast<std::size_t>(cellWidth_ * scale_);
+    if (cellRow >= cells.height()) {
+        std::fill_n(out, rowWidth, 0xFF000000U);
+        return;
+    }
+    const int glyphRow = static_cast<int>(y % static_cast<std::uint64_t>(cellHeight()));
+    const std::string_view bytes = cells.rowBytes(static_cast<std::size_t>(cellRow));
+    const std::span<const AnsiScreen::LookId> looks =
+        cells.rowLooks(static_cast<std::size_t>(cellRow));
+    const std::size_t drawn = std::min(columns, bytes.size());
+    const bool nine = cellWidth_ == 9;
+    QRgb* pixel = out;
+    for (std::size_t column = 0; column < drawn; ++column) {
+        const auto byte = static_cast<std::uint8_t>(bytes[column]);
+        const AnsiLook& look = cells.look(looks[column]);
+        const QRgb colors[2] = {colorOf(look.background), colorOf(look.foreground)};
+        const std::uint8_t eight = masks_.row(byte, glyphRow);
+        const unsigned bits = nine ? ninePixelRow(byte, eight) : eight;
+        for (int x = cellWidth_ - 1; x >= 0; --x) {
+            pixel = std::fill_n(pixel, scale_, colors[(bits >> x) & 1U]);
+        }
+    }
+    std::fill(pixel, out + rowWidth, 0xFF000000U);
+}
+
+} // namespace vellumo

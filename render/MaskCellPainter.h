@@ -1,0 +1,40 @@
+#pragma once
+
+#include "core/ansi/ArtScreen.h"
+#include "render/GlyphMasks.h"
+
+#include <QRgb>
+#include <cstddef>
+#include <cstdint>
+
+namespace vellumo {
+
+// Draws an art screen's cells as a text mode does: each cell's glyph mask in two colours, its
+// foreground and its background, straight into a picture's pixels a row at a time. A cell is
+// the masks' eight pixels wide, or nine when the art's font asks for nine (the VGA's ninth
+// column), and every pixel is a square of `scale` device pixels.
+class MaskCellPainter {
+public:
+    // Keeps references to both; scale >= 1.
+    MaskCellPainter(const ArtScreen& screen, const GlyphMasks& masks, int scale);
+
+    // A cell in the art's own pixels, before scaling.
+    int cellWidth() const noexcept { return cellWidth_; }
+    int cellHeight() const noexcept { return masks_.height(); }
+    int scale() const noexcept { return scale_; }
+
+    // Writes the art's pixel row `y` (unscaled: cell row y / cellHeight()) of the first
+    // `columns` cells into `out`, which holds columns * cellWidth() * scale() pixels. Rows below
+    // the screen's last are black.
+    void paintRow(QRgb* out, std::size_t columns, std::uint64_t y) const;
+
+private:
+    QRgb colorOf(const AnsiColor& color) const noexcept;
+
+    const ArtScreen& screen_;
+    const GlyphMasks& masks_;
+    int scale_;
+    int cellWidth_;
+};
+
+} // namespace vellumo
