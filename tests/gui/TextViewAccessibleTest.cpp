@@ -422,6 +422,8 @@ private slots:
         }
         ReadView read("");
         read.view.setDocument(Document::fromFile(bytes.toStdString()));
+        // Hardly text, so detection leaves it in the code page: the user asks for Unicode.
+        read.view.showUnicode();
         QCOMPARE(read.text->characterCount(), longest + 3);
         const QString answer = read.text->text(0, -1);
         QCOMPARE(answer.size(), longest - 1);

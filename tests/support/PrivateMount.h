@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/ChildProcess.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -9,7 +11,6 @@
 #include <sched.h>
 #include <string>
 #include <sys/mount.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace vellumo::test {
@@ -22,55 +23,21 @@ class PrivateMount {
 public:
     static std::optional<std::string> run(const std::function<std::string()>& body,
                                           std::string& whyNot) {
-        int pipeFds[2];
-        if (::pipe(pipeFds) != 0) {
-            whyNot = std::strerror(errno);
-            return std::nullopt;
-        }
         const uid_t uid = ::geteuid();
         const gid_t gid = ::getegid();
-        const pid_t child = ::fork();
-        if (child == 0) {
-            ::close(pipeFds[0]);
-            std::string answer;
-            int code = 0;
-            if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) {
-                answer = std::string("no user namespaces here: ") + std::strerror(errno);
-                code = 2;
-            } else if (!writeMap("/proc/self/setgroups", "deny") ||
-                       !writeMap("/proc/self/uid_map", idMap(uid)) ||
-                       !writeMap("/proc/self/gid_map", idMap(gid))) {
-                answer = std::string("cannot map the user: ") + std::strerror(errno);
-                code = 2;
-            } else {
-                answer = body();
-            }
-            for (std::size_t done = 0; done < answer.size();) {
-                const ssize_t put = ::write(pipeFds[1], answer.data() + done, answer.size() - done);
-                if (put <= 0) {
-                    break;
+        return runInChild(
+            [uid, gid] {
+                if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) {
+                    return std::string("no user namespaces here: ") + std::strerror(errno);
                 }
-                done += static_cast<std::size_t>(put);
-            }
-            ::_exit(code);
-        }
-        ::close(pipeFds[1]);
-        std::string answer;
-        char buffer[4096];
-        for (ssize_t got; (got = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;) {
-            answer.append(buffer, static_cast<std::size_t>(got));
-        }
-        ::close(pipeFds[0]);
-        int status = 0;
-        if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
-            whyNot = "the child process did not end normally";
-            return std::nullopt;
-        }
-        if (WEXITSTATUS(status) == 2) {
-            whyNot = answer;
-            return std::nullopt;
-        }
-        return answer;
+                if (!writeMap("/proc/self/setgroups", "deny") ||
+                    !writeMap("/proc/self/uid_map", idMap(uid)) ||
+                    !writeMap("/proc/self/gid_map", idMap(gid))) {
+                    return std::string("cannot map the user: ") + std::strerror(errno);
+                }
+                return std::string();
+            },
+            body, whyNot);
     }
 
     // In the child: a memory file system of `kilobytes` over the folder, with mount flags such
