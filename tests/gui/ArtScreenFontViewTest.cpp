@@ -394,11 +394,17 @@ void ArtScreenFontViewTest::blinkingCellsFollowTheBlinkPhase() {
     // A blinking red block on blue, and a steady one beside it.
     view.setAnsiScreen(interpretAnsi("\x1B[5;31;44m\xDB\x1B[25m\xDB"));
     QVERIFY(QTest::qWaitForWindowExposed(&view));
-    for (const std::int64_t since : {0, 100, 228, 229, 300, 457, 458, 1000, 5000}) {
+    // Moments since the art was shown, and whether the blinking cell shows its block then:
+    // about 228 ms each way (16 frames at 70 Hz).
+    const std::pair<std::int64_t, bool> moments[] = {{0, true},     {100, true},   {300, false},
+                                                     {400, false},  {500, true},   {1000, true},
+                                                     {1200, false}, {5000, false}, {5100, true}};
+    for (const auto& [since, visible] : moments) {
         now = 1000 + since;
         view.updateBlink();
         const vellumo::BlinkPhase phase = vellumo::vgaBlinkPhase(since);
-        QCOMPARE(view.blinkingCharactersShown(), phase.visible);
+        QCOMPARE(phase.visible, visible);
+        QCOMPARE(view.blinkingCharactersShown(), visible);
         // One timer, for the next change.
         QCOMPARE(view.blinkTimerInterval(), std::optional<int>(int(phase.nextChangeMs - since)));
         const QImage image = grabbed(view);
