@@ -60,6 +60,9 @@ std::int64_t steadyMilliseconds() {
         .count();
 }
 
+// More sets of glyph masks than the faces and charsets a run goes through; each is a few KB.
+constexpr std::size_t kMostScreenGlyphs = 32;
+
 // Screen fonts are drawn as their pixels are, so they are drawn at whole multiples of their
 // size: their own at 8 points, the size the text font has by default.
 constexpr double kPointsPerScreenFontZoom = 8.0;
@@ -176,10 +179,21 @@ void TextView::chooseScreenGlyphs() {
         return;
     }
     const FontFace face = art_->font.face;
-    if (!screenGlyphs_ || screenGlyphs_->face != face || screenGlyphs_->characters != *characters) {
+    const auto made = std::find_if(
+        madeGlyphs_.begin(), madeGlyphs_.end(), [&](const std::unique_ptr<ScreenGlyphs>& glyphs) {
+            return glyphs->face == face && glyphs->characters == *characters;
+        });
+    if (made != madeGlyphs_.end()) {
+        screenGlyphs_ = made->get();
+    } else {
+        if (madeGlyphs_.size() >= kMostScreenGlyphs) {
+            madeGlyphs_.clear();
+        }
         std::string problem;
         std::optional<GlyphMasks> masks = screenFontMasks(face, *characters, problem, findFont_);
-        screenGlyphs_ = ScreenGlyphs{face, *characters, std::move(masks), std::move(problem)};
+        madeGlyphs_.push_back(std::make_unique<ScreenGlyphs>(
+            ScreenGlyphs{face, *characters, std::move(masks), std::move(problem)}));
+        screenGlyphs_ = madeGlyphs_.back().get();
     }
     scheduleBlink();
 }
@@ -193,7 +207,9 @@ QString TextView::screenFontProblem() const {
 
 void TextView::setFontFinder(FontFinder find) {
     findFont_ = std::move(find);
-    screenGlyphs_.reset();
+    screenCells_.reset();
+    screenGlyphs_ = nullptr;
+    madeGlyphs_.clear();
     chooseScreenGlyphs();
     update();
 }

@@ -237,7 +237,8 @@ private:
     };
 
     // A screen font's masks for the characters the bytes show, made once for each face and
-    // set of characters; no masks when the font is missing, with why.
+    // set of characters (a code page's or a charset's); no masks when the font is missing,
+    // with why.
     struct ScreenGlyphs {
         FontFace face;
         std::array<char32_t, 256> characters;
@@ -312,7 +313,9 @@ private:
     AnsiCellPainter ansiPainter_;
 
     FontFinder findFont_ = findInstalledFont;
-    std::optional<ScreenGlyphs> screenGlyphs_;
+    // The masks made so far, kept while the view lives, and those of the art shown.
+    std::vector<std::unique_ptr<ScreenGlyphs>> madeGlyphs_;
+    const ScreenGlyphs* screenGlyphs_ = nullptr;
     // Whether the charset lets the art be drawn in its screen font.
     bool artInScreenFont_ = false;
     // Holds references into art_ and screenGlyphs_: cleared whenever either changes.

@@ -19,6 +19,7 @@ using vellumo::AnsiArt;
 using vellumo::AnsiOptions;
 using vellumo::ArtScreen;
 using vellumo::artScreenOf;
+using vellumo::CharsetCode;
 using vellumo::Document;
 using vellumo::FontFinder;
 using vellumo::interpretAnsi;
@@ -150,6 +151,7 @@ private slots:
     void nothingBlinksWithoutATimer_data();
     void nothingBlinksWithoutATimer();
     void aMissingFontFallsBackToTheTextFont();
+    void glyphMasksAreMadeOnceForEachFontAndCharset();
 };
 
 void ArtScreenFontViewTest::initTestCase() {
@@ -469,6 +471,38 @@ void ArtScreenFontViewTest::aMissingFontFallsBackToTheTextFont() {
     // A document has no such problem.
     view.setDocument(Document::fromBytes("text"));
     QCOMPARE(view.screenFontProblem(), QString());
+}
+
+void ArtScreenFontViewTest::glyphMasksAreMadeOnceForEachFontAndCharset() {
+    ShownView shown;
+    TextView& view = shown.view;
+    QStringList asked;
+    view.setFontFinder([&asked](const QString& family) {
+        asked.append(family);
+        return vellumo::findInstalledFont(family);
+    });
+    view.setCharset(kOem);
+    view.setAnsiScreen(interpretAnsi("\x1B[31;44m\xB1"));
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    // Paints, zooms and other art of the same font ask for nothing.
+    for (const int points : {8, 16, 24, 8}) {
+        view.setFontPointSize(points);
+        view.repaint();
+    }
+    view.setAnsiScreen(interpretAnsi("\x1B[32mmore"));
+    view.repaint();
+    QCOMPARE(asked.size(), 1);
+    // Another charset's characters are masks of their own, made once as well.
+    for (const int charset : {kRussian, kOem, kRussian, kOem}) {
+        view.setCharset(CharsetCode(charset));
+        view.repaint();
+    }
+    QCOMPARE(asked.size(), 2);
+    // As is another font.
+    view.setArtScreen(artWithSauce("x", "IBM EGA", 0));
+    QCOMPARE(view.cellSize(), QSizeF(8, 14));
+    QCOMPARE(asked, (QStringList{QStringLiteral("Px IBM VGA8"), QStringLiteral("Px IBM VGA8"),
+                                 QStringLiteral("Px IBM EGA8")}));
 }
 
 QTEST_MAIN(ArtScreenFontViewTest)
