@@ -120,6 +120,8 @@ void TextView::setAnsiScreen(AnsiScreen screen) {
 void TextView::setArtScreen(ArtScreen art) {
     // Made first: should it fail, the view keeps what it showed.
     std::unique_ptr<LineDecoder> decoder = decoderFor(charset_, &art);
+    // The looks that blink, found once: art has few looks, and a row in view is then told to
+    // blink by its looks alone.
     std::vector<bool> blinking;
     if (!art.iceColors) {
         for (std::size_t look = 0; look < art.cells.lookCount(); ++look) {
@@ -154,8 +156,9 @@ std::optional<std::array<char32_t, 256>> TextView::artCharacters() const {
     if (isDoubleByteCodePage(codePageOf(charset_))) {
         return std::nullopt;
     }
-    // Each byte as the charset decodes it alone; one that is no character (a control) is
-    // blank, as the screen font has no picture for it.
+    // Each byte as the charset decodes it alone. The font has no picture for a control
+    // character, nor for a byte that is no character alone: those cells show only their
+    // background.
     const std::unique_ptr<LineDecoder> decoder = makeLineDecoder(charset_);
     std::array<char32_t, 256> characters{};
     DecodedLine decoded;
