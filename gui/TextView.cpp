@@ -1,5 +1,8 @@
 #include "gui/TextView.h"
 
+#include "core/ansi/VgaBlink.h"
+#include "core/charsets/CodePage.h"
+#include "core/charsets/SingleByteDecoder.h"
 #include "core/charsets/UnicodeDecoder.h"
 #include "gui/ErrorReport.h"
 #include "gui/TextViewAccessible.h"
@@ -10,12 +13,14 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <exception>
@@ -49,6 +54,19 @@ std::size_t minus(std::size_t value, std::size_t amount) {
     return value > amount ? value - amount : 0;
 }
 
+std::int64_t steadyMilliseconds() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// More sets of glyph masks than the faces and charsets a run goes through; each is a few KB.
+constexpr std::size_t kMostScreenGlyphs = 32;
+
+// Screen fonts are drawn as their pixels are, so they are drawn at whole multiples of their
+// size: their own at 8 points, the size the text font has by default.
+constexpr double kPointsPerScreenFontZoom = 8.0;
+
 } // namespace
 
 TextView::TextView(QWidget* parent) : QFrame(parent), decoder_(makeLineDecoder(charset_)) {
@@ -58,6 +76,15 @@ TextView::TextView(QWidget* parent) : QFrame(parent), decoder_(makeLineDecoder(c
     setAttribute(Qt::WA_OpaquePaintEvent);
     setCursor(Qt::IBeamCursor);
     installTextViewAccessibility();
+    blinkClock_ = steadyMilliseconds;
+    blinkTimer_.setSingleShot(true);
+    connect(&blinkTimer_, &QTimer::timeout, this, [this] {
+        try {
+            updateBlink();
+        } catch (...) {
+            reportFailure();
+        }
+    });
 }
 
 TextView::~TextView() = default;
@@ -69,7 +96,10 @@ void TextView::setDocument(Document document) {
                                   : makeLineDecoder(charset_);
     shownLines_.readFrom(documentLines_);
     document_ = std::move(document);
-    ansi_.reset();
+    screenCells_.reset();
+    art_.reset();
+    blinkingLooks_.clear();
+    chooseScreenGlyphs();
     showFromTheTop(std::move(decoder));
 }
 
@@ -84,16 +114,185 @@ void TextView::showFromTheTop(std::unique_ptr<LineDecoder> decoder) {
 }
 
 void TextView::setAnsiScreen(AnsiScreen screen) {
+    setArtScreen(artScreenOf(AnsiArt{std::move(screen), std::nullopt}));
+}
+
+void TextView::setArtScreen(ArtScreen art) {
     // Made first: should it fail, the view keeps what it showed.
-    std::unique_ptr<LineDecoder> decoder = makeLineDecoder(charset_);
+    std::unique_ptr<LineDecoder> decoder = decoderFor(charset_, &art);
+    // The looks that blink, found once: art has few looks, and a row in view is then told to
+    // blink by its looks alone.
+    std::vector<bool> blinking;
+    if (!art.iceColors) {
+        for (std::size_t look = 0; look < art.cells.lookCount(); ++look) {
+            if (art.cells.look(static_cast<AnsiScreen::LookId>(look)).blink) {
+                blinking.resize(art.cells.lookCount());
+                blinking[look] = true;
+            }
+        }
+    }
     shownLines_.readFrom(ansiRows_);
-    ansi_.emplace(std::move(screen));
+    screenCells_.reset();
+    art_.emplace(std::move(art));
+    blinkingLooks_ = std::move(blinking);
     document_ = Document();
+    shownAtMs_ = blinkClock_();
+    blinkShown_ = true;
+    chooseScreenGlyphs();
     showFromTheTop(std::move(decoder));
 }
 
+std::unique_ptr<LineDecoder> TextView::decoderFor(CharsetCode code, const ArtScreen* art) const {
+    if (art != nullptr && code == kOemCharset) {
+        return std::make_unique<SingleByteDecoder>(screenCharactersOf(art->font.codePage));
+    }
+    return makeLineDecoder(code);
+}
+
+std::optional<std::array<char32_t, 256>> TextView::artCharacters() const {
+    if (charset_ == kOemCharset) {
+        return screenCharactersOf(art_->font.codePage);
+    }
+    if (isDoubleByteCodePage(codePageOf(charset_))) {
+        return std::nullopt;
+    }
+    // Each byte as the charset decodes it alone. The font has no picture for a control
+    // character, nor for a byte that is no character alone: those cells show only their
+    // background.
+    const std::unique_ptr<LineDecoder> decoder = makeLineDecoder(charset_);
+    std::array<char32_t, 256> characters{};
+    DecodedLine decoded;
+    for (std::size_t byte = 0; byte < characters.size(); ++byte) {
+        const char one = static_cast<char>(byte);
+        decoder->decode(std::string_view(&one, 1), decoded);
+        characters[byte] = decoded.text.size() == 1 ? decoded.text[0] : U'\uFFFD';
+    }
+    return characters;
+}
+
+void TextView::chooseScreenGlyphs() {
+    screenCells_.reset();
+    std::optional<std::array<char32_t, 256>> characters;
+    if (art_) {
+        characters = artCharacters();
+    }
+    artInScreenFont_ = characters.has_value();
+    if (!characters) {
+        scheduleBlink();
+        return;
+    }
+    const FontFace face = art_->font.face;
+    const auto made = std::find_if(
+        madeGlyphs_.begin(), madeGlyphs_.end(), [&](const std::unique_ptr<ScreenGlyphs>& glyphs) {
+            return glyphs->face == face && glyphs->characters == *characters;
+        });
+    if (made != madeGlyphs_.end()) {
+        screenGlyphs_ = made->get();
+    } else {
+        if (madeGlyphs_.size() >= kMostScreenGlyphs) {
+            madeGlyphs_.clear();
+        }
+        std::string problem;
+        std::optional<GlyphMasks> masks = screenFontMasks(face, *characters, problem, findFont_);
+        madeGlyphs_.push_back(std::make_unique<ScreenGlyphs>(
+            ScreenGlyphs{face, *characters, std::move(masks), std::move(problem)}));
+        screenGlyphs_ = madeGlyphs_.back().get();
+    }
+    scheduleBlink();
+}
+
+QString TextView::screenFontProblem() const {
+    if (!art_ || !artInScreenFont_ || !screenGlyphs_ || screenGlyphs_->masks) {
+        return {};
+    }
+    return QString::fromStdString(screenGlyphs_->problem);
+}
+
+void TextView::setFontFinder(FontFinder find) {
+    findFont_ = std::move(find);
+    screenCells_.reset();
+    screenGlyphs_ = nullptr;
+    madeGlyphs_.clear();
+    chooseScreenGlyphs();
+    update();
+}
+
+int TextView::artZoom() const {
+    const long zoom = std::lround(shownPointSize() / kPointsPerScreenFontZoom);
+    return std::max(1, static_cast<int>(zoom));
+}
+
+int TextView::deviceZoom() const {
+    return std::max(1, static_cast<int>(std::lround(artZoom() * devicePixelRatioF())));
+}
+
+const MaskCellPainter* TextView::screenCellPainter() const {
+    if (!art_ || !artInScreenFont_ || !screenGlyphs_ || !screenGlyphs_->masks) {
+        return nullptr;
+    }
+    const int zoom = deviceZoom();
+    if (!screenCells_ || screenCells_->scale() != zoom) {
+        screenCells_.emplace(*art_, *screenGlyphs_->masks, zoom);
+    }
+    return &*screenCells_;
+}
+
+void TextView::setBlinkClock(BlinkClock clock) {
+    blinkClock_ = std::move(clock);
+    if (art_) {
+        shownAtMs_ = blinkClock_();
+        blinkShown_ = true;
+        scheduleBlink();
+        update();
+    }
+}
+
+std::optional<int> TextView::blinkTimerInterval() const {
+    if (!blinkTimer_.isActive()) {
+        return std::nullopt;
+    }
+    return blinkTimer_.interval();
+}
+
+void TextView::updateBlink() {
+    scheduleBlink();
+}
+
+void TextView::scheduleBlink() {
+    if (blinkingLooks_.empty() || screenCellPainter() == nullptr) {
+        blinkTimer_.stop();
+        blinkShown_ = true;
+        return;
+    }
+    const std::int64_t elapsed = blinkClock_() - shownAtMs_;
+    const BlinkPhase phase = vgaBlinkPhase(elapsed);
+    if (phase.visible != blinkShown_) {
+        blinkShown_ = phase.visible;
+        updateBlinkingRows();
+    }
+    blinkTimer_.start(static_cast<int>(std::max<std::int64_t>(0, phase.nextChangeMs - elapsed)));
+}
+
+void TextView::updateBlinkingRows() {
+    const AnsiScreen& cells = art_->cells;
+    const QRect area = contentsRect();
+    const std::size_t end = std::min(cells.height(), topLine_ + visibleRows() + 1);
+    for (std::size_t row = topLine_; row < end; ++row) {
+        const auto looks = cells.rowLooks(row);
+        const bool blinks = std::any_of(looks.begin(), looks.end(), [&](AnsiScreen::LookId look) {
+            return look < blinkingLooks_.size() && blinkingLooks_[look];
+        });
+        if (blinks) {
+            const qreal top = static_cast<qreal>(row - topLine_) * cellHeight();
+            update(QRectF(area.left(), area.top() + top, area.width(), cellHeight())
+                       .toAlignedRect()
+                       .intersected(area));
+        }
+    }
+}
+
 void TextView::setCharset(CharsetCode code) try {
-    std::unique_ptr<LineDecoder> decoder = makeLineDecoder(code);
+    std::unique_ptr<LineDecoder> decoder = decoderFor(code, art_ ? &*art_ : nullptr);
     charset_ = code;
     if (document_.splitAsUnicode()) {
         showSplit(false, std::move(decoder));
@@ -101,6 +300,7 @@ void TextView::setCharset(CharsetCode code) try {
     }
     shownLines_.decodeWith(*decoder);
     decoder_ = std::move(decoder);
+    chooseScreenGlyphs();
     caret_.settleOnCharacterStart();
     update();
     emit textChanged();
@@ -109,7 +309,7 @@ void TextView::setCharset(CharsetCode code) try {
 }
 
 void TextView::showUnicode() try {
-    if (ansi_) {
+    if (art_) {
         return;
     }
     showSplit(true, std::make_unique<UnicodeDecoder>(document_.unicodeForm()));
@@ -189,10 +389,16 @@ void TextView::dropPainter() {
 }
 
 qreal TextView::cellWidth() const {
+    if (const MaskCellPainter* cells = screenCellPainter()) {
+        return cells->cellWidth() * cells->scale() / devicePixelRatioF();
+    }
     return painter().grid().logicalCellWidth();
 }
 
 qreal TextView::cellHeight() const {
+    if (const MaskCellPainter* cells = screenCellPainter()) {
+        return cells->cellHeight() * cells->scale() / devicePixelRatioF();
+    }
     return painter().grid().logicalCellHeight();
 }
 
@@ -368,7 +574,7 @@ QString TextView::selectedText() const {
 }
 
 std::size_t TextView::copiedEnd(std::size_t line, std::size_t end) const {
-    if (!ansi_) {
+    if (!art_) {
         return end;
     }
     // Blanks are never the second byte of a double-byte character, so the byte after the last
@@ -432,8 +638,11 @@ void TextView::paintText(QPainter& painter, const QRect& exposed) {
                 return shownLines_.unshown(error.what(), from);
             }
         };
-        if (ansi_) {
-            ansiPainter_.paint(painter, art, exposed, *ansi_, lines, topLine_, leftColumn_,
+        if (const MaskCellPainter* cells = screenCellPainter()) {
+            paintScreenCells(painter, exposed, *cells);
+            caretColor = ansiCaretColor();
+        } else if (art_) {
+            ansiPainter_.paint(painter, art, exposed, art_->cells, lines, topLine_, leftColumn_,
                                selection());
             caretColor = ansiCaretColor();
         } else {
@@ -453,13 +662,64 @@ void TextView::paintText(QPainter& painter, const QRect& exposed) {
     }
 }
 
+void TextView::paintScreenCells(QPainter& painter, const QRect& exposed,
+                                const MaskCellPainter& cells) {
+    screenCells_->showBlinkingGlyphs(blinkShown_);
+    const qreal ratio = devicePixelRatioF();
+    const int cellWidth = cells.cellWidth() * cells.scale();
+    const int cellHeight = cells.cellHeight() * cells.scale();
+    // The rows of cells that touch the exposed area, each drawn across the whole view.
+    const auto firstRow =
+        static_cast<std::size_t>(std::max(0.0, std::floor(exposed.top() * ratio / cellHeight)));
+    const auto endRow =
+        static_cast<std::size_t>(std::ceil((exposed.bottom() + 1) * ratio / cellHeight));
+    const std::size_t columns = columnsOnScreen();
+    if (endRow <= firstRow) {
+        return;
+    }
+    QImage picture(static_cast<int>(columns) * cellWidth,
+                   static_cast<int>(endRow - firstRow) * cellHeight, QImage::Format_RGB32);
+    if (picture.isNull()) {
+        throw std::bad_alloc();
+    }
+    const TextSelection range = selection();
+    const AnsiScreen& screen = art_->cells;
+    for (int y = 0; y < picture.height(); ++y) {
+        auto* out = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        const std::uint64_t deviceRow =
+            (topLine_ + firstRow) * static_cast<std::uint64_t>(cellHeight) +
+            static_cast<std::uint64_t>(y);
+        cells.paintRow(out, leftColumn_, columns, deviceRow / static_cast<unsigned>(cells.scale()));
+        // Selected cells show their colours' complements, which differ from the colours in
+        // every channel.
+        const std::size_t row = deviceRow / static_cast<unsigned>(cellHeight);
+        if (range.empty() || row < range.start.line || row > range.end.line ||
+            row >= screen.height()) {
+            continue;
+        }
+        const std::size_t from =
+            std::max<std::size_t>(leftColumn_, row == range.start.line ? range.start.index : 0);
+        const std::size_t to =
+            std::min({leftColumn_ + columns, screen.rowBytes(row).size(),
+                      row == range.end.line ? range.end.index : screen.rowBytes(row).size()});
+        for (std::size_t cell = from; cell < to; ++cell) {
+            QRgb* pixel = out + (cell - leftColumn_) * static_cast<std::size_t>(cellWidth);
+            for (int x = 0; x < cellWidth; ++x) {
+                pixel[x] ^= 0x00FFFFFFU;
+            }
+        }
+    }
+    picture.setDevicePixelRatio(ratio);
+    painter.drawImage(QPointF(0, static_cast<qreal>(firstRow) * cellHeight / ratio), picture);
+}
+
 QColor TextView::ansiCaretColor() const {
     // Over the background of the cell it stands in (or the black past a row's end), so that
     // it shows on any art.
     const TextPosition caret = caret_.caret();
     QColor under = Qt::black;
-    if (caret.line < ansi_->height() && caret.index < ansi_->width()) {
-        const AnsiCell cell = ansi_->cell(caret.line, caret.index);
+    if (caret.line < art_->cells.height() && caret.index < art_->cells.width()) {
+        const AnsiCell cell = art_->cells.cell(caret.line, caret.index);
         under = shownColor(cell.look.background);
     }
     return selectedColor(under);

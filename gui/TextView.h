@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ansi/AnsiScreen.h"
+#include "core/ansi/ArtScreen.h"
 #include "core/charsets/Charset.h"
 #include "core/charsets/LineDecoder.h"
 #include "core/document/Document.h"
@@ -13,13 +14,21 @@
 #include "core/window/WheelAccumulator.h"
 #include "render/AnsiCellPainter.h"
 #include "render/ArtPainter.h"
+#include "render/GlyphMasks.h"
+#include "render/MaskCellPainter.h"
+#include "render/ScreenFont.h"
 
 #include <QBasicTimer>
 #include <QFrame>
+#include <QTimer>
+#include <array>
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 class QMenu;
 
@@ -33,7 +42,9 @@ namespace vellumo {
 // whole.
 //
 // ANSI art is shown the same way, its screen's rows as the lines (a byte a cell), each cell in
-// its own colors.
+// its own colors, drawn as the art's screen drew it: in its screen font's own pixels (the face
+// its SAUCE record names), each pixel a square of a whole number of pixels, and its blinking
+// cells blinking. Without that font it is drawn in the text font, as text is.
 //
 // Nothing the file holds ends the program: no exception leaves an event handler, a line that
 // cannot be decoded shows why in its place, and a command that fails says so in a message.
@@ -60,8 +71,43 @@ public:
     // own colors whatever the view's colors are; the font size applies. The document is then
     // empty until setDocument() gives another.
     void setAnsiScreen(AnsiScreen screen);
+    // The same for art with its screen font, code page and colours. While the charset is the
+    // OEM one, the art's own code page shows its bytes, as its screen did: the glyphs drawn,
+    // the text copied and what a screen reader reads. Another charset shows them as it shows
+    // text, and a charset of one byte a character draws them in the screen font as well (a
+    // character the font lacks is blank); the double-byte charsets' are drawn in the text
+    // font.
+    void setArtScreen(ArtScreen art);
     // The art shown, or null while the view shows a document.
-    const AnsiScreen* ansiScreen() const { return ansi_ ? &*ansi_ : nullptr; }
+    const AnsiScreen* ansiScreen() const { return art_ ? &art_->cells : nullptr; }
+    const ArtScreen* artScreen() const { return art_ ? &*art_ : nullptr; }
+
+    // Why the art shown is drawn in the text font rather than its screen font (which font and
+    // package are missing); empty when it is drawn in its screen font or no art is shown.
+    QString screenFontProblem() const;
+    // How the view finds installed fonts; fontconfig unless replaced. Art shown is drawn again.
+    void setFontFinder(FontFinder find);
+
+    // How many times each screen font pixel is drawn across and down, in logical pixels: the
+    // whole number nearest the font size over eight points (8 pt draws the font's own size,
+    // 12 pt and 16 pt twice it, 24 pt three times; a half rounds up), at least one. On a screen
+    // of more device pixels than logical ones a font pixel is the whole number of device pixels
+    // nearest to that, so that the font's pixels stay sharp.
+    int artZoom() const;
+
+    // The blink of cells that ask to blink (iCE colours off) follows this clock, in
+    // milliseconds, counted from when the art was shown; a steady clock unless replaced.
+    using BlinkClock = std::function<std::int64_t()>;
+    void setBlinkClock(BlinkClock clock);
+    // Whether blinking cells show their characters now (they show only their background in the
+    // other half of the blink).
+    bool blinkingCharactersShown() const { return blinkShown_; }
+    // The wait, in milliseconds, of the one timer that shows the blink's next change; nullopt
+    // when there is no timer, as when nothing blinks.
+    std::optional<int> blinkTimerInterval() const;
+    // What the blink timer does: reads the clock, shows the blink as it is at that moment and
+    // sets the timer for its next change.
+    void updateBlink();
 
     // The charset the bytes are decoded with when the text is not shown as Unicode. Any code is
     // kept as given; a code that no charset entry has decodes as the DOS code page. Setting it
@@ -180,14 +226,24 @@ private:
     // The rows of the ANSI art shown, none while there is none.
     class AnsiRows final : public TextLines {
     public:
-        explicit AnsiRows(const std::optional<AnsiScreen>& screen) noexcept : screen_(&screen) {}
-        std::size_t lineCount() const override { return *screen_ ? (*screen_)->height() : 0; }
+        explicit AnsiRows(const std::optional<ArtScreen>& art) noexcept : art_(&art) {}
+        std::size_t lineCount() const override { return *art_ ? (*art_)->cells.height() : 0; }
         std::string_view line(std::size_t index) const override {
-            return (*screen_)->rowBytes(index);
+            return (*art_)->cells.rowBytes(index);
         }
 
     private:
-        const std::optional<AnsiScreen>* screen_;
+        const std::optional<ArtScreen>* art_;
+    };
+
+    // A screen font's masks for the characters the bytes show, made once for each face and
+    // set of characters (a code page's or a charset's); no masks when the font is missing,
+    // with why.
+    struct ScreenGlyphs {
+        FontFace face;
+        std::array<char32_t, 256> characters;
+        std::optional<GlyphMasks> masks;
+        std::string problem;
     };
 
     // Decodes the new text with `decoder` and shows it from its top, the caret there.
@@ -200,6 +256,22 @@ private:
     void reportFailure() const noexcept;
     void report(const char* text) const noexcept;
     void paintText(QPainter& painter, const QRect& exposed);
+    // Draws the art's cells that touch `exposed` in its screen font, black around the art.
+    void paintScreenCells(QPainter& painter, const QRect& exposed, const MaskCellPainter& cells);
+    // The decoder of a charset for `art` (none for a document).
+    std::unique_ptr<LineDecoder> decoderFor(CharsetCode code, const ArtScreen* art) const;
+    // The characters the art's bytes show in the current charset, one for each byte; nullopt
+    // for a charset whose characters take more than a byte.
+    std::optional<std::array<char32_t, 256>> artCharacters() const;
+    // Makes (or keeps) the screen font's masks for the art and charset shown.
+    void chooseScreenGlyphs();
+    // The painter of the art in its screen font at the current zoom; null while it is drawn in
+    // the text font or no art is shown.
+    const MaskCellPainter* screenCellPainter() const;
+    int deviceZoom() const;
+    // Sets the blink's timer for its next change, or stops it when nothing blinks.
+    void scheduleBlink();
+    void updateBlinkingRows();
     // The caret's color over ANSI art.
     QColor ansiCaretColor() const;
     // Where a selection taken from `line` ends, as copied: of ANSI art, before the row's
@@ -225,8 +297,8 @@ private:
 
     Document document_;
     DocumentLines documentLines_{document_};
-    std::optional<AnsiScreen> ansi_;
-    AnsiRows ansiRows_{ansi_};
+    std::optional<ArtScreen> art_;
+    AnsiRows ansiRows_{art_};
     CharsetCode charset_ = kOemCharset;
     std::unique_ptr<LineDecoder> decoder_;
     int fontPointSize_ = 8;
@@ -239,6 +311,22 @@ private:
     CaretModel caret_{shownLines_};
     mutable std::optional<ArtPainter> painter_;
     AnsiCellPainter ansiPainter_;
+
+    FontFinder findFont_ = findInstalledFont;
+    // The masks made so far, kept while the view lives, and those of the art shown.
+    std::vector<std::unique_ptr<ScreenGlyphs>> madeGlyphs_;
+    const ScreenGlyphs* screenGlyphs_ = nullptr;
+    // Whether the charset lets the art be drawn in its screen font.
+    bool artInScreenFont_ = false;
+    // Holds references into art_ and screenGlyphs_: cleared whenever either changes.
+    mutable std::optional<MaskCellPainter> screenCells_;
+
+    BlinkClock blinkClock_;
+    std::int64_t shownAtMs_ = 0;
+    bool blinkShown_ = true;
+    // For each of the art's looks, whether it blinks; empty when none does.
+    std::vector<bool> blinkingLooks_;
+    QTimer blinkTimer_;
 
     std::size_t topLine_ = 0;
     std::size_t leftColumn_ = 0;

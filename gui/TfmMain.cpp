@@ -572,9 +572,17 @@ void TfmMain::commandLineLoad(const std::filesystem::path& path) {
 }
 
 QString TfmMain::showFile(const std::filesystem::path& path) {
-    if (std::optional<AnsiArt> art = readAnsiArtFile(path)) {
-        QString leftOut = cutNote(art->screen);
-        showAnsiArt(std::move(*art));
+    if (std::optional<ArtScreen> art = readArtScreen(path)) {
+        QString leftOut = cutNote(art->cells);
+        showArtScreen(std::move(*art));
+        // The art is drawn all the same, in the text font: say why it does not look its own.
+        if (const QString problem = Memo->screenFontProblem(); !problem.isEmpty()) {
+            if (!toldFontProblems_.contains(problem)) {
+                toldFontProblems_.append(problem);
+                tellOnStandardError(problem.toStdString());
+            }
+            leftOut = leftOut.isEmpty() ? problem : leftOut + QStringLiteral("; ") + problem;
+        }
         return leftOut;
     }
     showDocument(readDocument(path));
@@ -587,9 +595,9 @@ void TfmMain::showDocument(Document document) {
     showShownTextDetails(toolTip);
 }
 
-void TfmMain::showAnsiArt(AnsiArt art) {
+void TfmMain::showArtScreen(ArtScreen art) {
     const QString toolTip = art.sauce ? sauceToolTip(*art.sauce) : QString();
-    Memo->setAnsiScreen(std::move(art.screen));
+    Memo->setArtScreen(std::move(art));
     showShownTextDetails(toolTip);
 }
 

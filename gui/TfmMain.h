@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ansi/AnsiArtFile.h"
+#include "core/ansi/ArtScreen.h"
 #include "core/charsets/Charset.h"
 #include "core/document/Document.h"
 #include "core/settings/Settings.h"
@@ -189,13 +190,14 @@ private:
     void openFile(const QString& path);
     void commandLineLoad(const std::filesystem::path& path);
     // Reads a file and shows it, as ANSI art when it is art, else as a document; returns what
-    // the status bar should say was left out of it (empty when nothing was).
+    // the status bar should say was left out of it or is missing to draw it (empty when
+    // nothing was).
     QString showFile(const std::filesystem::path& path);
     // Shows a document just read: as Unicode when it is, with its SAUCE record in the status
     // bar's tooltip.
     void showDocument(Document document);
     // Shows ANSI art just read, the same way.
-    void showAnsiArt(AnsiArt art);
+    void showArtScreen(ArtScreen art);
     // The SAUCE record's tooltip, and the charset entries that apply to what is shown.
     void showShownTextDetails(const QString& toolTip);
 
@@ -214,6 +216,9 @@ private:
     std::unique_ptr<CustomColors> customColors_;
     // The About window while it is shown.
     QPointer<TfmAbout> fmAbout_;
+
+    // The missing screen fonts already told of on standard error: each is told once a run.
+    QStringList toldFontProblems_;
 
     QString lastOpenPath_;
     QString lastOpenFilter_;

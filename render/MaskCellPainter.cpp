@@ -19,7 +19,8 @@ QRgb MaskCellPainter::colorOf(const AnsiColor& color) const noexcept {
     return 0xFF000000U | rgb;
 }
 
-void MaskCellPainter::paintRow(QRgb* out, std::size_t columns, std::uint64_t y) const {
+void MaskCellPainter::paintRow(QRgb* out, std::size_t firstColumn, std::size_t columns,
+                               std::uint64_t y) const {
     const AnsiScreen& cells = screen_.cells;
     const std::uint64_t cellRow = y / static_cast<std::uint64_t>(cellHeight());
     const auto rowWidth = columns * static_cast<std::size_t>(cellWidth_ * scale_);
@@ -31,13 +32,17 @@ void MaskCellPainter::paintRow(QRgb* out, std::size_t columns, std::uint64_t y) 
     const std::string_view bytes = cells.rowBytes(static_cast<std::size_t>(cellRow));
     const std::span<const AnsiScreen::LookId> looks =
         cells.rowLooks(static_cast<std::size_t>(cellRow));
-    const std::size_t drawn = std::min(columns, bytes.size());
+    const std::size_t end = firstColumn < bytes.size()
+                                ? firstColumn + std::min(columns, bytes.size() - firstColumn)
+                                : firstColumn;
     const bool nine = cellWidth_ == 9;
     QRgb* pixel = out;
-    for (std::size_t column = 0; column < drawn; ++column) {
+    for (std::size_t column = firstColumn; column < end; ++column) {
         const auto byte = static_cast<std::uint8_t>(bytes[column]);
         const AnsiLook& look = cells.look(looks[column]);
-        const QRgb colors[2] = {colorOf(look.background), colorOf(look.foreground)};
+        const QRgb background = colorOf(look.background);
+        const QRgb colors[2] = {
+            background, look.blink && !blinkingShown_ ? background : colorOf(look.foreground)};
         const std::uint8_t eight = masks_.row(byte, glyphRow);
         const unsigned bits = nine ? ninePixelRow(byte, eight) : eight;
         for (int x = cellWidth_ - 1; x >= 0; --x) {

@@ -26,7 +26,16 @@ public:
     // Writes the art's pixel row `y` (unscaled: cell row y / cellHeight()) of the first
     // `columns` cells into `out`, which holds columns * cellWidth() * scale() pixels. Rows below
     // the screen's last are black.
-    void paintRow(QRgb* out, std::size_t columns, std::uint64_t y) const;
+    void paintRow(QRgb* out, std::size_t columns, std::uint64_t y) const {
+        paintRow(out, 0, columns, y);
+    }
+    // The same for the `columns` cells from `firstColumn` on, as a view scrolled sideways shows
+    // them; cells past the row's end are black.
+    void paintRow(QRgb* out, std::size_t firstColumn, std::size_t columns, std::uint64_t y) const;
+
+    // Whether cells with the blink attribute show their glyph, as in the visible half of the
+    // blink (the default), or only their background, as in the other.
+    void showBlinkingGlyphs(bool shown) noexcept { blinkingShown_ = shown; }
 
 private:
     QRgb colorOf(const AnsiColor& color) const noexcept;
@@ -35,6 +44,7 @@ private:
     const GlyphMasks& masks_;
     int scale_;
     int cellWidth_;
+    bool blinkingShown_ = true;
 };
 
 } // namespace vellumo

@@ -40,20 +40,33 @@ SingleByteDecoder::SingleByteDecoder(int codePage) {
                 width = 1;
             }
         }
-        table_[byte] = {c, width};
+        set(byte, c, width);
+    }
+}
 
-        std::array<std::uint8_t, 4> utf8{};
-        std::uint8_t length = 0;
-        U8_APPEND_UNSAFE(utf8.data(), length, static_cast<UChar32>(c));
-        utf8[3] = length;
-        std::memcpy(&utf8_[byte], utf8.data(), 4);
+SingleByteDecoder::SingleByteDecoder(const std::array<char32_t, 256>& screenCharacters) {
+    asciiIsItself_ = true;
+    oneCellEach_ = true;
+    for (unsigned byte = 0; byte < 256; ++byte) {
+        set(byte, screenCharacters[byte], 1);
+    }
+}
 
-        if (byte >= 0x20 && byte < 0x7F && c != byte) {
-            asciiIsItself_ = false;
-        }
-        if (c != U'\t' && width != 1) {
-            oneCellEach_ = false;
-        }
+void SingleByteDecoder::set(unsigned byte, char32_t c, std::uint32_t width) {
+    table_[byte] = {c, width};
+
+    std::array<std::uint8_t, 4> utf8{};
+    std::uint8_t length = 0;
+    U8_APPEND_UNSAFE(utf8.data(), length, static_cast<UChar32>(c));
+    utf8[3] = length;
+    std::memcpy(&utf8_[byte], utf8.data(), 4);
+
+    if (byte >= 0x20 && byte < 0x7F && c != byte) {
+        asciiIsItself_ = false;
+    }
+    // Counting cells by the run takes the tab byte for a tab; a screen shows it as a picture.
+    if ((c != U'\t' && width != 1) || (byte == '\t' && c != U'\t')) {
+        oneCellEach_ = false;
     }
 }
 

@@ -15,6 +15,9 @@ public:
     // For the DOS code page, bytes 0x01-0x1F (except TAB) and 0x7F show as the IBM PC drew them.
     // Throws std::invalid_argument for a code page that has no single-byte table.
     explicit SingleByteDecoder(int codePage);
+    // For a text screen's characters, one for each byte (see ScreenCharacters): every byte is
+    // a picture in one cell, none a control, a tab among them.
+    explicit SingleByteDecoder(const std::array<char32_t, 256>& screenCharacters);
 
     void decode(std::string_view bytes, DecodedLine& out) const override;
     LinePlace advance(std::string_view line, LinePlace from, LinePlace limit) const override;
@@ -25,6 +28,9 @@ public:
     void appendUtf8Part(std::string_view part, bool lineGoesOn, std::string& out) const override;
 
 private:
+    // Sets a byte's entry and what the entries so far have in common.
+    void set(unsigned byte, char32_t c, std::uint32_t width);
+
     struct Entry {
         char32_t codePoint = 0;
         std::uint32_t width = 1;

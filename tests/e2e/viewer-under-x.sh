@@ -8,7 +8,9 @@
 #     a trip through the menus by keyboard leaves the keys to the window, and Esc closes it,
 #     again writing the settings;
 #  3. it opens ANSI art ("art.ans", a red screen with a row of bright blue blocks), a screenshot
-#     shows it in its own colours and none of the text's, and Esc closes it;
+#     shows it in its own colours and none of the text's, and Esc closes it; then art of medium
+#     shades (0xB1, red on blue) shows the VGA font's checkerboard in the two colours and
+#     nothing between them, each font pixel two screen pixels wide at 12 points;
 #  4. the About window, opened by keyboard, stands in the middle of the main window;
 #  5. a window stored near the bottom edge at a size of its own, and far to the right of every
 #     screen, stores back exactly the place it was given.
@@ -233,6 +235,34 @@ xdotool windowfocus --sync "$wid" 2>/dev/null || true
 xdotool key Escape
 await_exit "Esc on ANSI art"
 echo "PASS: ANSI art shown in its own colours"
+
+# The VGA font's medium shade is a checkerboard of single pixels; the text font's is a flat
+# colour between the two.
+# Sixty rows of 80, each wrapping onto the next.
+{
+    printf '\033[31;44m'
+    head -c 4800 /dev/zero | tr '\0' '\261'
+} >"$work/shades.ans"
+start_viewer shades.ans
+import -window root "$work/shades.png"
+view="$((WIDTH / 2))x$((HEIGHT / 2))+$((X + WIDTH / 4))+$((Y + HEIGHT / 4))"
+total=$(((WIDTH / 2) * (HEIGHT / 2)))
+red=$(count_colour "$work/shades.png" "$view" '#AA0000')
+blue=$(count_colour "$work/shades.png" "$view" '#0000AA')
+echo "view of shades: $total pixels, $red red, $blue blue"
+[ $((red + blue)) -eq "$total" ] || fail "the shades show colours other than the cell's two"
+[ $((2 * red - total)) -le $((total / 50)) ] && [ $((total - 2 * red)) -le $((total / 50)) ] ||
+    fail "the shades are not half red, half blue"
+# Along a row of screen pixels the colours change every second pixel: the font's pixels at
+# twice their size (12 points), never one pixel or three.
+runs=$(convert "$work/shades.png" -crop "64x1+$((X + WIDTH / 2))+$((Y + HEIGHT / 2))" +repage \
+    txt:- | awk 'NR > 1 { if ($NF == last) { n++ } else { if (last != "") print n; n = 1 }
+                          last = $NF }' | sed '1d' | sort -u | tr '\n' ' ')
+[ "$runs" = "2 " ] || fail "the checkerboard's runs along a row are '$runs' pixels, not 2"
+xdotool windowfocus --sync "$wid" 2>/dev/null || true
+xdotool key Escape
+await_exit "Esc on shades"
+echo "PASS: ANSI art drawn in the VGA font's pixels, twice their size at 12 points"
 
 # --- 4. The About window in the middle of the main window. ---
 start_viewer

@@ -1,6 +1,8 @@
 #include "gui/TextViewAccessible.h"
 
 #include "core/ansi/AnsiInterpreter.h"
+#include "core/ansi/ArtScreen.h"
+#include "core/fonts/SauceFontName.h"
 #include "gui/TextView.h"
 
 #include <QAccessible>
@@ -444,6 +446,20 @@ private slots:
         read.view.setCharset(kCyrillic);
         QCOMPARE(read.text->text(0, -1), u"Hi  \nЙ   "_s);
         QCOMPARE(read.text->characterCount(), 9);
+    }
+
+    // Art drawn for Russian DOS ("IBM VGA 866") is read in that code page while the DOS charset
+    // is chosen, as its screen showed it, and in another charset as that charset decodes it.
+    void artIsReadInItsFontsCodePage() {
+        ReadView read("old");
+        read.view.setCharset(kDos);
+        vellumo::ArtScreen art = vellumo::artScreenOf(
+            {vellumo::interpretAnsi("\x8F\xE0\xA8", vellumo::AnsiOptions{.width = 4}), {}});
+        art.font = vellumo::chooseSauceFont("IBM VGA 866", vellumo::LetterSpacing::Unstated);
+        read.view.setArtScreen(std::move(art));
+        QCOMPARE(read.text->text(0, -1), u"При "_s);
+        read.view.setCharset(kCyrillic);
+        QCOMPARE(read.text->text(0, -1), u"\u040F\u0430\u0401 "_s);
     }
 
     void switchingTheCharsetTellsTheNewText() {

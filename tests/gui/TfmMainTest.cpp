@@ -21,9 +21,11 @@
 #include <QTest>
 #include <QUrl>
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <set>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -128,6 +130,7 @@ private slots:
     void ansiArtOpensInColor();
     void unicodeAppliesToTextFilesOnly();
     void cutArtIsToldInTheStatusBar();
+    void aMissingScreenFontIsToldOnce();
     void windowIconHasEverySize();
     void menuIcons_data();
     void menuIcons();
@@ -1046,6 +1049,66 @@ void TfmMainTest::cutArtIsToldInTheStatusBar() {
         opened->mnuOpen->trigger();
     }
     QCOMPARE(opened->statusText(), whole);
+}
+
+// What the process writes on standard error while it is held, into a file of the folder.
+class StandardErrorCapture {
+public:
+    explicit StandardErrorCapture(const QtTempFolder& folder)
+        : file_(folder.path(QStringLiteral("stderr.txt"))), saved_(::dup(STDERR_FILENO)) {
+        std::fflush(stderr);
+        if (std::FILE* into = std::fopen(QFile::encodeName(file_).constData(), "w")) {
+            ::dup2(::fileno(into), STDERR_FILENO);
+            std::fclose(into);
+        }
+    }
+    ~StandardErrorCapture() { release(); }
+    StandardErrorCapture(const StandardErrorCapture&) = delete;
+    StandardErrorCapture& operator=(const StandardErrorCapture&) = delete;
+
+    // Gives standard error back and returns what was written on it.
+    QString release() {
+        if (saved_ >= 0) {
+            std::fflush(stderr);
+            ::dup2(saved_, STDERR_FILENO);
+            ::close(saved_);
+            saved_ = -1;
+        }
+        QFile file(file_);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+
+private:
+    QString file_;
+    int saved_;
+};
+
+// Without the screen font, art is drawn in the text font and the status bar says which font
+// and package are missing, as standard error does once a run.
+void TfmMainTest::aMissingScreenFontIsToldOnce() {
+    QtTempFolder folder;
+    const QString art = folder.write(u"art.ans"_s, "\x1B[31;44m\xB1\xDC");
+    auto window = makeWindow(folder);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    window->Memo->setFontFinder([](const QString&) { return std::optional<QRawFont>(); });
+    StandardErrorCapture standardError(folder);
+    for (int time = 0; time < 2; ++time) {
+        ModalWatcher dialog(QStringLiteral("OpenDialog"), chooseInDialog(art));
+        window->mnuOpen->trigger();
+    }
+    const QString problem = window->Memo->screenFontProblem();
+    QVERIFY(problem.contains(u"\"Px IBM VGA8\""_s));
+    QVERIFY(problem.contains(u"fonts-pc"_s));
+    QCOMPARE(window->statusText(), art + u" \u2014 "_s + problem);
+    QCOMPARE(standardError.release().count(problem), 1);
+    // Text needs no screen font.
+    const QString text = folder.write(u"text.nfo"_s, "text");
+    {
+        ModalWatcher dialog(QStringLiteral("OpenDialog"), chooseInDialog(text));
+        window->mnuOpen->trigger();
+    }
+    QCOMPARE(window->statusText(), text);
 }
 
 void TfmMainTest::windowIconHasEverySize() {

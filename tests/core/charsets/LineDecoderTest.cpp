@@ -6,7 +6,9 @@
 #include "core/charsets/DosGlyphs.h"
 #include "core/charsets/IcuConverter.h"
 #include "core/charsets/MultiByteDecoder.h"
+#include "core/charsets/SingleByteDecoder.h"
 
+#include <array>
 #include <gtest/gtest.h>
 #include <random>
 #include <string>
@@ -325,6 +327,35 @@ TEST(MultiByteDecoder, FindsCharacterStartsAsIcuDecodes) {
         }
         EXPECT_EQ(checked, 128 * 256);
     }
+}
+
+// A text screen's characters: every byte one picture in one cell, the tab byte among them, so
+// that a row of art keeps its columns whatever bytes it holds.
+TEST(SingleByteDecoder, ScreenCharactersAreOneCellEach) {
+    std::array<char32_t, 256> screen{};
+    for (std::size_t byte = 0; byte < screen.size(); ++byte) {
+        screen[byte] = static_cast<char32_t>(0x2400 + byte);
+    }
+    screen['\t'] = U'\u25CB';
+    screen['A'] = U'A';
+    const SingleByteDecoder decoder(screen);
+    const std::string bytes = "A\t\x01\xFF\t\tA";
+    DecodedLine line;
+    decoder.decode(bytes, line);
+    EXPECT_EQ(line.text,
+              (std::u32string{U'A', U'\u25CB', U'\u2401', U'\u24FF', U'\u25CB', U'\u25CB', U'A'}));
+    EXPECT_EQ(line.column, (std::vector<std::uint64_t>{0, 1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(decoder.advance(bytes, {0, 0}, {kNoLimit, 5}), (LinePlace{5, 5}));
+    EXPECT_EQ(decoder.advance(bytes, {1, 1}, {3, kNoLimit}), (LinePlace{3, 3}));
+    DecodedLine stretch;
+    decoder.decodeStretch(bytes, {4, 4}, 6, stretch);
+    EXPECT_EQ(stretch.text, (std::u32string{U'\u25CB', U'\u25CB'}));
+    std::u16string utf16;
+    decoder.appendUtf16(bytes, utf16);
+    EXPECT_EQ(utf16, utf16Of(line.text));
+    std::string utf8;
+    decoder.appendUtf8(bytes, utf8);
+    EXPECT_EQ(utf8, utf8Of(line.text));
 }
 
 } // namespace
