@@ -58,6 +58,7 @@ done
 # The art, written byte by byte.
 art="$work/art"
 mkdir -p "$art"
+# shellcheck disable=SC2059 # the bytes are given as printf's octal escapes
 put() { printf "$2" >"$art/$1"; }
 # 'XBIN' ^Z, 2 columns, 1 row, font height 16, no flags, then character/attribute pairs.
 xbin='XBIN\032\002\000\001\000\020\000A\017B\074'
