@@ -80,6 +80,19 @@ for claimant in "$entry" "$usr/share/thumbnailers/vellumo.thumbnailer"; do
     grep -qE '^MimeType=(.*;)?text/x-ansi;' "$claimant" || fail "$claimant does not claim text/x-ansi"
 done
 
+# So have the art-pack formats, and both claim each of them too.
+for glob in 'image/x-xbin:*.xb' 'image/x-tundra:*.tnd' 'image/x-icedraw:*.idf' \
+    'text/x-pcboard:*.pcb' 'text/x-avatar:*.avt'; do
+    cut -d: -f2- "$usr/share/mime/globs2" | grep -qxF "$glob" ||
+        fail "the MIME package does not name $glob"
+done
+for type in image/x-xbin image/x-binarytext image/x-artworx image/x-icedraw image/x-tundra \
+    text/x-pcboard text/x-avatar; do
+    for claimant in "$entry" "$usr/share/thumbnailers/vellumo.thumbnailer"; do
+        grep -qE "^MimeType=(.*;)?$type;" "$claimant" || fail "$claimant does not claim $type"
+    done
+done
+
 # As the desktop sees the installed files: a home of its own, the staged data folder before the
 # system's. Without a known desktop xdg-mime asks File::MimeInfo; on GNOME it asks GLib.
 if command -v xdg-mime >/dev/null && command -v update-desktop-database >/dev/null; then

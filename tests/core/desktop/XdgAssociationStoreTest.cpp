@@ -109,14 +109,17 @@ TEST_F(XdgStoreTest, TypesOnlyOurExtensionsNameOpenWithUsToo) {
                                                   "text/x-art=Tarnik_Vellumo.desktop\n");
 }
 
-// The installed package also names ANSI art (text/x-ansi: *.ans, *.ice, *.ansi), which the
-// installed entry claims for itself. Registering stays with the three extensions it has always
-// taken: the user's package, entry and defaults name nothing of ANSI art.
+// The installed package also names ANSI art (text/x-ansi: *.ans, *.ice, *.ansi) and the other
+// art formats, which the installed entry claims for itself. Registering stays with the three
+// extensions it has always taken: the user's package, entry and defaults name nothing of them.
 TEST_F(XdgStoreTest, RegistrationLeavesTheInstalledAnsiArtTypeAlone) {
     const fs::path system = temp.path() / "system";
     writeFile(system / "mime/globs2", "50:text/x-tarnik-vellumo:*.diz\n"
                                       "50:text/x-ansi:*.ans\n50:text/x-ansi:*.ansi\n"
-                                      "50:text/x-ansi:*.ice\n50:text/x-nfo:*.nfo\n");
+                                      "50:text/x-ansi:*.ice\n50:text/x-nfo:*.nfo\n"
+                                      "50:image/x-xbin:*.xb\n50:image/x-tundra:*.tnd\n"
+                                      "50:image/x-icedraw:*.idf\n50:text/x-pcboard:*.pcb\n"
+                                      "50:text/x-avatar:*.avt\n");
     XdgAssociationStore store({XdgFolders{data, config, {system}}, "Vellumo", {{16, "png"}}, {}});
     registerFileTypes(store, [] { return std::string("/usr/bin/vellumo"); });
 
