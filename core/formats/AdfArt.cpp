@@ -4,6 +4,7 @@
 #include "core/formats/CellPairWriter.h"
 #include "core/formats/DacColor.h"
 #include "core/formats/ScreenRows.h"
+#include "core/formats/TextModeAttribute.h"
 
 #include <string>
 #include <utility>
@@ -30,10 +31,10 @@ ArtScreen readAdfArt(std::string_view text, const std::optional<SauceRecord>& sa
     // The art brings its own eight-pixel font, whatever face a record names.
     screen.font = SauceFontChoice{};
     screen.embeddedFont.assign(font.begin(), font.end());
-    for (std::size_t entry = 0; entry < screen.palette.size(); ++entry) {
+    for (std::uint8_t pcColour = 0; pcColour < 16; ++pcColour) {
         const std::string_view rgb =
-            palette.substr(kEgaPaletteRegisters[entry] * std::size_t{3}, 3);
-        screen.palette[entry] =
+            palette.substr(kEgaPaletteRegisters[pcColour] * std::size_t{3}, 3);
+        screen.palette[ansiIndexOfPcColour(pcColour)] =
             dacColor(static_cast<std::uint8_t>(rgb[0]), static_cast<std::uint8_t>(rgb[1]),
                      static_cast<std::uint8_t>(rgb[2]));
     }

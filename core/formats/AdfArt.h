@@ -19,8 +19,8 @@ inline constexpr std::size_t kAdfFontBytes = 256 * 16;
 inline constexpr std::size_t kAdfHeaderBytes = 1 + kAdfPaletteBytes + kAdfFontBytes;
 inline constexpr std::size_t kAdfWidth = 80;
 
-// Which of the 64 colours the sixteen attribute colours show: the EGA's palette registers as
-// the BIOS sets them, brown being colour 20 and the bright half 56-63.
+// Which of the 64 colours the sixteen attribute colours (in the PC's order) show: the EGA's palette
+// registers as the BIOS sets them, brown being colour 20 and the bright half 56-63.
 inline constexpr std::array<std::uint8_t, 16> kEgaPaletteRegisters = {
     0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
 

@@ -5,6 +5,7 @@
 #include "core/formats/CellPairWriter.h"
 #include "core/formats/DacColor.h"
 #include "core/formats/ScreenRows.h"
+#include "core/formats/TextModeAttribute.h"
 
 #include <cstdint>
 #include <string>
@@ -89,9 +90,11 @@ ArtScreen readIdfArt(std::string_view text, const std::optional<SauceRecord>& sa
     // The art brings its own eight-pixel font, whatever face a record names.
     screen.font = SauceFontChoice{};
     screen.embeddedFont.assign(font.begin(), font.end());
-    for (std::size_t entry = 0; entry < screen.palette.size(); ++entry) {
-        screen.palette[entry] = dacColor(byteAt(palette, entry * 3), byteAt(palette, entry * 3 + 1),
-                                         byteAt(palette, entry * 3 + 2));
+    // The file's colours are in the PC's order.
+    for (std::uint8_t entry = 0; entry < 16; ++entry) {
+        const std::size_t at = std::size_t{entry} * 3;
+        screen.palette[ansiIndexOfPcColour(entry)] =
+            dacColor(byteAt(palette, at), byteAt(palette, at + 1), byteAt(palette, at + 2));
     }
     screen.iceColors = true;
     return screen;

@@ -12,7 +12,7 @@ namespace vellumo {
 
 // An iCE Draw file starts with 0x04 "1.4" and the corners of its window (x1, y1, x2, y2, 16-bit
 // little-endian each); it ends with its font (256 glyphs of 16 rows) and then its palette
-// (sixteen six-bit red, green and blue triples).
+// (sixteen six-bit red, green and blue triples, in the PC's order of colours).
 inline constexpr std::size_t kIdfHeaderBytes = 4 + 4 * 2;
 inline constexpr std::size_t kIdfFontBytes = 256 * 16;
 inline constexpr std::size_t kIdfPaletteBytes = 16 * 3;

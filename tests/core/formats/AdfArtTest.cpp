@@ -42,18 +42,23 @@ std::string adfFile(std::string_view cells) {
 // The sixteen colours are those of the EGA's palette registers, widened as the DAC does.
 TEST(AdfArtTest, PicksTheColoursInRegisterOrder) {
     const ArtScreen art = readAdfArt(adfFile("A\x07"), std::nullopt);
+    // The registers in the PC's order of colours: blue, green, cyan, red, magenta, brown...
     const int registers[16] = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
+    // ... and where ANSI numbers each of them.
+    const std::size_t ansiIndex[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
     const auto widened = [](int level) {
         return static_cast<std::uint32_t>(level << 2 | level >> 4);
     };
-    for (std::size_t entry = 0; entry < 16; ++entry) {
-        SCOPED_TRACE(entry);
-        const int colour = registers[entry];
-        EXPECT_EQ(art.palette[entry],
+    for (std::size_t pc = 0; pc < 16; ++pc) {
+        SCOPED_TRACE(pc);
+        const int colour = registers[pc];
+        EXPECT_EQ(art.palette[ansiIndex[pc]],
                   widened(colour) << 16 | widened(63 - colour) << 8 | widened((colour + 32) % 64));
     }
-    // Brown, the bright black and white, spelt out.
-    EXPECT_EQ(art.palette[6], 0x51AED3U);
+    // Blue, red, brown, the bright black and white, spelt out.
+    EXPECT_EQ(art.palette[4], 0x04FB86U);
+    EXPECT_EQ(art.palette[1], 0x10EF92U);
+    EXPECT_EQ(art.palette[3], 0x51AED3U);
     EXPECT_EQ(art.palette[8], 0xE31C61U);
     EXPECT_EQ(art.palette[15], 0xFF007DU);
 }
@@ -80,7 +85,7 @@ TEST(AdfArtTest, PutsEightyColumnsInIceColours) {
     EXPECT_EQ(art.cells.rowBytes(1).substr(0, 2), "0 ");
     EXPECT_TRUE(art.iceColors);
     EXPECT_EQ(art.cells.cell(0, 0).look, lookOfAttribute(0x9C, true));
-    EXPECT_EQ(art.cells.cell(0, 0).look.background, AnsiColor::palette(9));
+    EXPECT_EQ(art.cells.cell(0, 0).look.background, AnsiColor::palette(12));
 }
 
 // A record names a face, but the art's own font draws it; the record is kept.

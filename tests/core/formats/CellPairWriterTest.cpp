@@ -23,7 +23,7 @@ struct AttributeCase {
 class AttributeLook : public testing::TestWithParam<AttributeCase> {};
 
 // The low nibble is the foreground, the high nibble the background with bit 7 blinking, or
-// under iCE colours bright.
+// under iCE colours bright; the PC's blue (1) is ANSI's 4 and its red (4) ANSI's 1.
 TEST_P(AttributeLook, SplitsTheNibbles) {
     const AttributeCase& c = GetParam();
     const AnsiLook look = lookOfAttribute(c.attribute, c.iceColors);
@@ -32,16 +32,15 @@ TEST_P(AttributeLook, SplitsTheNibbles) {
     EXPECT_EQ(look.blink, c.blink);
 }
 
-INSTANTIATE_TEST_SUITE_P(Attributes, AttributeLook,
-                         testing::Values(AttributeCase{0x07, false, 7, 0, false},
-                                         AttributeCase{0x07, true, 7, 0, false},
-                                         AttributeCase{0x1F, false, 15, 1, false},
-                                         AttributeCase{0x70, false, 0, 7, false},
-                                         AttributeCase{0x9C, false, 12, 1, true},
-                                         AttributeCase{0x9C, true, 12, 9, false},
-                                         AttributeCase{0xFF, false, 15, 7, true},
-                                         AttributeCase{0xFF, true, 15, 15, false},
-                                         AttributeCase{0x80, true, 0, 8, false}));
+INSTANTIATE_TEST_SUITE_P(
+    Attributes, AttributeLook,
+    testing::Values(
+        AttributeCase{0x07, false, 7, 0, false}, AttributeCase{0x07, true, 7, 0, false},
+        AttributeCase{0x1F, false, 15, 4, false}, AttributeCase{0x70, false, 0, 7, false},
+        AttributeCase{0x4E, false, 11, 1, false}, AttributeCase{0x36, false, 3, 6, false},
+        AttributeCase{0x25, false, 5, 2, false}, AttributeCase{0x9C, false, 9, 4, true},
+        AttributeCase{0x9C, true, 9, 12, false}, AttributeCase{0xFF, false, 15, 7, true},
+        AttributeCase{0xFF, true, 15, 15, false}, AttributeCase{0x80, true, 0, 8, false}));
 
 struct LevelCase {
     std::uint8_t stored;

@@ -128,14 +128,17 @@ TEST(IdfArtTest, CarriesItsFontPaletteAndIceColours) {
     EXPECT_EQ(art.embeddedFont, std::vector<std::uint8_t>(font.begin(), font.end()));
     EXPECT_EQ(art.font.cell.width, 8);
     EXPECT_EQ(art.font.cell.height, 16);
+    // The file's colours are in the PC's order, where blue is 1 and red 4.
+    const std::size_t ansiIndex[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
     for (std::size_t entry = 0; entry < 16; ++entry) {
         SCOPED_TRACE(entry);
         const auto widened = [](unsigned level) { return level << 2 | level >> 4; };
-        EXPECT_EQ(art.palette[entry], widened(entry * 4 + 3) << 16 |
-                                          widened(60 - static_cast<unsigned>(entry) * 4) << 8 |
-                                          0x55U);
+        EXPECT_EQ(art.palette[ansiIndex[entry]],
+                  widened(entry * 4 + 3) << 16 |
+                      widened(60 - static_cast<unsigned>(entry) * 4) << 8 | 0x55U);
     }
     EXPECT_EQ(art.palette[0], 0x0CF355U);
+    EXPECT_EQ(art.palette[4], 0x1CE355U);
     EXPECT_TRUE(art.iceColors);
     EXPECT_EQ(art.cells.cell(0, 0).look, lookOfAttribute(0x9C, true));
     EXPECT_EQ(art.cells.cell(0, 2).look.background, AnsiColor::palette(15));
