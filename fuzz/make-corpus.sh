@@ -3,7 +3,8 @@
 # rewrites the same files. Inputs the fuzzers find worth keeping may be added beside them.
 set -euo pipefail
 cd "$(dirname "$0")/corpus"
-mkdir -p document_fuzzer decoder_fuzzer profile_fuzzer text_encoding_fuzzer sauce_fuzzer ansi_fuzzer
+mkdir -p document_fuzzer decoder_fuzzer profile_fuzzer text_encoding_fuzzer sauce_fuzzer ansi_fuzzer \
+    bin_fuzzer adf_fuzzer idf_fuzzer
 
 seed() { printf "$2" >"$1"; }
 
@@ -90,3 +91,26 @@ seed ansi_fuzzer/many-rows '\001\033[99999BX\033[HY\n\n\n\n\n\n\n\n\n\n\n\n\n\n\
 seed ansi_fuzzer/control-strings '\006A\033]0;title\007B\033]4;1;rgb:ff/00/00\033\\C\033Pq#0~\033\\D\033X\r\n\033^x\033_y\033\\\033]8;;\033[31mE\033]\232\234\007F\033]0;unended'
 seed ansi_fuzzer/repeat '\002A\033[3b\033[b\033[0bB\r\n\033[5b\033[31mC\033[99999b\033[?2b\033[2 b'
 seed ansi_fuzzer/clear '\001\033[99999BX\033[44m\033[2J\033[42m\033[2J\033[0m\033[2J\033[30BY\033[H\033[41m\033[J\033[1J\033[2K\033[2J\033[3;1HZ'
+
+# Binary text: the first byte is 0 for no record, else 0x80 + the file type (the width over
+# two), plus 0x40 for iCE colours.
+seed bin_fuzzer/no-record '\000A\007B\037\333\234 \000\377\377'
+seed bin_fuzzer/width-80-ice '\350\333\234\334\037A\007B\007C\007D\007E\007F\007G\007H\007'
+seed bin_fuzzer/width-2-odd-end '\201A\007B\007C\007D'
+seed bin_fuzzer/width-0 '\200A\007B\017'
+
+# Fonts and palettes for the formats that carry them: every byte the same.
+bytes() { head -c "$1" /dev/zero | tr '\000' "$2"; } # count, byte as \ooo
+
+# ArtWorx: version, 64 six-bit colours, a font of 16-row glyphs, then pairs 80 columns wide.
+{ printf '\001'; bytes 192 '\052'; bytes 4096 '\360'; printf 'A\007B\237\333\034\334\341'; } >adf_fuzzer/art
+{ printf '\001'; bytes 192 '\377'; bytes 4096 '\201'; bytes 400 '\333'; printf '\001'; } >adf_fuzzer/rows-odd-end
+{ printf '\001'; bytes 192 '\052'; bytes 1000 '\360'; } >adf_fuzzer/font-cut-short
+printf '\001\000\052' >adf_fuzzer/palette-cut-short
+
+# iCE Draw: 0x04 "1.4", x1 y1 x2 y2, pairs and runs (0x01 0x00, a count, a pair), font, palette.
+{ printf '\0041.4\000\000\000\000\117\000\030\000A\007\001\000\005\000\333\237B\034\001\000\377\001\334\341'; bytes 4096 '\360'; bytes 48 '\077'; } >idf_fuzzer/runs
+{ printf '\0041.4\000\000\000\000\011\000\000\000\001\000\377\377X\037\001\000\003'; bytes 4096 '\377'; bytes 48 '\025'; } >idf_fuzzer/narrow-cut-run
+{ printf '\0041.4\000\000\000\000\377\377\000\000A\007'; bytes 4096 '\000'; bytes 48 '\000'; } >idf_fuzzer/width-65536
+{ printf '\0041.4\000\000\000\000\000\000\000\000'; bytes 4144 '\001'; } >idf_fuzzer/one-column-no-cells
+printf '\0041.4\000\000' >idf_fuzzer/header-cut-short
