@@ -113,7 +113,7 @@ void TundraInterpreter::runCommand() {
 }
 
 void TundraInterpreter::writeCharacters(std::string_view characters) {
-    while (!characters.empty()) {
+    while (!characters.empty() && column_ < kTundraWidth) {
         const std::size_t inRow = std::min(characters.size(), kTundraWidth - column_);
         const bool belowTheLimit = row_ >= screen_.mostRows();
         screen_.put(row_, column_, characters.substr(0, inRow), lookId_);
@@ -124,7 +124,7 @@ void TundraInterpreter::writeCharacters(std::string_view characters) {
         characters.remove_prefix(inRow);
         column_ += inRow;
         if (column_ == kTundraWidth) {
-            moveTo(row_ + 1, 0);
+            moveTo(row_ + std::uint64_t{1}, 0);
         }
     }
 }
@@ -132,7 +132,8 @@ void TundraInterpreter::writeCharacters(std::string_view characters) {
 void TundraInterpreter::moveTo(std::uint64_t row, std::uint64_t column) {
     // One row past the last that may hold cells, where writing is dropped and marks the cut.
     row_ = static_cast<std::size_t>(std::min<std::uint64_t>(row, screen_.mostRows()));
-    column_ = static_cast<std::size_t>(std::min<std::uint64_t>(column, kTundraWidth - 1));
+    // A column past the last is off the row: what is drawn there is lost, up to the next place.
+    column_ = static_cast<std::size_t>(std::min<std::uint64_t>(column, kTundraWidth));
 }
 
 std::optional<ArtScreen> readTundraArt(std::string_view text,

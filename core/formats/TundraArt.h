@@ -23,8 +23,9 @@ inline constexpr std::size_t kTundraWidth = 80;
 // 0), 2 sets the foreground and 3 the background to a 24-bit colour and 6 both (each then
 // draws the character that follows the command byte, before its colours of four bytes
 // 0x00RRGGBB), and every other byte is a character drawn in the current colours; the last
-// column goes on at the start of the next row. Until a colour is given the characters are
-// light grey on black.
+// column goes on at the start of the next row, while a place past the last column loses what
+// is drawn there until the next place. Until a colour is given the characters are light grey
+// on black.
 //
 // The bytes may be given in pieces, split anywhere. A file that does not begin with the
 // header draws nothing; a command cut off at the end does nothing.
