@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/corpus"
 mkdir -p document_fuzzer decoder_fuzzer profile_fuzzer text_encoding_fuzzer sauce_fuzzer ansi_fuzzer \
-    bin_fuzzer adf_fuzzer idf_fuzzer
+    bin_fuzzer adf_fuzzer idf_fuzzer tundra_fuzzer pcboard_fuzzer avatar_fuzzer
 
 seed() { printf "$2" >"$1"; }
 
@@ -114,3 +114,20 @@ printf '\001\000\052' >adf_fuzzer/palette-cut-short
 { printf '\0041.4\000\000\000\000\377\377\000\000A\007'; bytes 4096 '\000'; bytes 48 '\000'; } >idf_fuzzer/width-65536
 { printf '\0041.4\000\000\000\000\000\000\000\000'; bytes 4144 '\001'; } >idf_fuzzer/one-column-no-cells
 printf '\0041.4\000\000' >idf_fuzzer/header-cut-short
+
+# TundraDraw files, header and all: each command, a place far outside, a command cut off, a
+# header cut off.
+seed tundra_fuzzer/commands '\030TUNDRA24AB\002C\000\377\000\000\001\000\000\000\002\000\000\000\005D\003E\000\000\000\377\006F\000\000\377\000\000\200\200\200\r\n\032X'
+seed tundra_fuzzer/far-place '\030TUNDRA24\001\377\377\377\377\377\377\377\377X\001\000\000\000\001\000\000\000\117YZ'
+seed tundra_fuzzer/cut-command '\030TUNDRA24A\006B\000\000'
+seed tundra_fuzzer/cut-header '\030TUNDRA2'
+
+# PCBoard art: the first byte picks the width as for ANSI art (4 = 80 columns, 7 = none) and
+# with its top bit iCE colours; then each code, broken ones, ANSI among them, a code cut off.
+seed pcboard_fuzzer/codes '\004@X1Fhello@X07 @CLS@@X4Enew@POS:10@x@POS:999@y\r\n@USER@ @XZ1 @@X2Fa @POS:1234@ \033[1;31mA@X07B@POS:12'
+seed pcboard_fuzzer/ice '\204@X9Fblink\033[?33l@XF0x\032@X1F'
+
+# Avatar art, the first byte as for PCBoard: each AVT/0 code, ANSI among them, repeats and
+# places far outside, a code cut off.
+seed avatar_fuzzer/codes '\004\014\026\001\036a\026\002b\031c\010\r\n\026\003d\026\004\026\005\026\006e\026\007\026\010\003\005x\026\011\033[31my\031'
+seed avatar_fuzzer/far-repeat '\000\031x\377\026\010\377\377\031y\377\026\004\031z\377\026'

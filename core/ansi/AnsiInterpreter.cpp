@@ -3,6 +3,8 @@
 #include "core/charsets/TabStops.h"
 
 #include <algorithm>
+#include <array>
+#include <span>
 #include <string>
 #include <utility>
 
@@ -13,11 +15,91 @@ namespace {
 constexpr char kEscape = '\x1B';
 constexpr char kEndOfFile = '\x1A';
 constexpr char kBell = '\x07';
+constexpr char kPcboardCode = '@';
+constexpr char kAvatarClear = '\x0C';
+constexpr char kAvatarCommand = '\x16';
+constexpr char kAvatarRepeat = '\x19';
 
-// Every byte but the five that the text acts on is a character, control bytes too.
-bool isCharacter(char byte) {
-    return static_cast<unsigned char>(byte) >= 0x20 ||
-           (byte != '\r' && byte != '\n' && byte != '\t' && byte != kEscape && byte != kEndOfFile);
+// Every byte but the five that the text acts on is a character, control bytes too; the options
+// take the bytes that begin their codes as well.
+std::array<bool, 256> textBreaks(const AnsiOptions& options) {
+    std::array<bool, 256> breaks{};
+    for (const char byte : {'\r', '\n', '\t', kEscape, kEndOfFile}) {
+        breaks[static_cast<unsigned char>(byte)] = true;
+    }
+    if (options.pcboardCodes) {
+        breaks[static_cast<unsigned char>(kPcboardCode)] = true;
+    }
+    if (options.avatarCodes) {
+        for (const char byte : {kAvatarClear, kAvatarCommand, kAvatarRepeat}) {
+            breaks[static_cast<unsigned char>(byte)] = true;
+        }
+    }
+    return breaks;
+}
+
+bool isHexDigit(char byte) {
+    return (byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'F') ||
+           (byte >= 'a' && byte <= 'f');
+}
+
+std::uint8_t hexValue(char byte) {
+    if (byte >= '0' && byte <= '9') {
+        return static_cast<std::uint8_t>(byte - '0');
+    }
+    return static_cast<std::uint8_t>((byte | 0x20) - 'a' + 10);
+}
+
+// How far the bytes of a PCBoard code have got.
+enum class CodeProgress : std::uint8_t { Partial, Complete, Broken };
+
+CodeProgress pcboardProgress(std::string_view code) {
+    constexpr std::string_view kClear = "@CLS@";
+    constexpr std::string_view kPosition = "@POS:";
+    constexpr std::size_t kMostColumnDigits = 3;
+    if (code.size() >= 2 && code[1] == 'X') {
+        if (code.size() > 2 && !isHexDigit(code.back())) {
+            return CodeProgress::Broken;
+        }
+        return code.size() == 4 ? CodeProgress::Complete : CodeProgress::Partial;
+    }
+    if (kClear.starts_with(code)) {
+        return code.size() == kClear.size() ? CodeProgress::Complete : CodeProgress::Partial;
+    }
+    if (kPosition.starts_with(code)) {
+        return CodeProgress::Partial;
+    }
+    if (!code.starts_with(kPosition)) {
+        return CodeProgress::Broken;
+    }
+    const std::string_view digits = code.substr(kPosition.size());
+    if (digits.back() == '@' && digits.size() > 1) {
+        return CodeProgress::Complete;
+    }
+    const bool isDigit = digits.back() >= '0' && digits.back() <= '9';
+    return isDigit && digits.size() <= kMostColumnDigits ? CodeProgress::Partial
+                                                         : CodeProgress::Broken;
+}
+
+// How many bytes an Avatar code takes, once its first two are known.
+std::size_t avatarCodeLength(std::string_view code) {
+    if (code[0] == kAvatarClear) {
+        return 1;
+    }
+    if (code[0] == kAvatarRepeat) {
+        return 3;
+    }
+    if (code.size() < 2) {
+        return 2;
+    }
+    switch (code[1]) {
+    case '\x01':
+        return 3;
+    case '\x08':
+        return 4;
+    default:
+        return 2;
+    }
 }
 
 std::size_t rowsFor(const AnsiOptions& options) {
@@ -27,8 +109,9 @@ std::size_t rowsFor(const AnsiOptions& options) {
 } // namespace
 
 AnsiInterpreter::AnsiInterpreter(const AnsiOptions& options)
-    : screen_(ansiWidth(options.width), rowsFor(options)), pen_(options.iceColors),
-      look_(screen_.lookId(pen_.look())) {}
+    : breaksText_(textBreaks(options)), pcboardCodes_(options.pcboardCodes),
+      avatarCodes_(options.avatarCodes), screen_(ansiWidth(options.width), rowsFor(options)),
+      pen_(options.iceColors), look_(screen_.lookId(pen_.look())) {}
 
 AnsiScreen::LookId AnsiInterpreter::blankLook() {
     return screen_.lookId(pen_.blankLook());
@@ -72,10 +155,137 @@ void AnsiInterpreter::feed(std::string_view text) {
                 readEscape(byte);
             }
             break;
+        case State::Code:
+            readCode(byte);
+            break;
         case State::Ended:
             return;
         }
     }
+}
+
+void AnsiInterpreter::readCode(char byte) {
+    code_[codeLength_++] = byte;
+    const std::string_view code(code_.data(), codeLength_);
+    if (code[0] != kPcboardCode) {
+        if (codeLength_ == avatarCodeLength(code)) {
+            state_ = State::Text;
+            runAvatarCode();
+        }
+        return;
+    }
+    switch (pcboardProgress(code)) {
+    case CodeProgress::Partial:
+        return;
+    case CodeProgress::Complete:
+        state_ = State::Text;
+        runPcboardCode();
+        return;
+    case CodeProgress::Broken: {
+        // Not a code after all: the @ is a character, and what came after it is read again, as
+        // it may begin a code or a sequence itself.
+        state_ = State::Text;
+        const std::string rest(code.substr(1));
+        writeCharacters(code.substr(0, 1));
+        feed(rest);
+        return;
+    }
+    }
+}
+
+void AnsiInterpreter::finishCode() {
+    while (state_ == State::Code && code_[0] == kPcboardCode) {
+        state_ = State::Text;
+        const std::string rest(code_.data() + 1, codeLength_ - 1);
+        writeCharacters("@");
+        feed(rest);
+    }
+    if (state_ == State::Code) {
+        state_ = State::Text;
+    }
+}
+
+void AnsiInterpreter::runPcboardCode() {
+    lastCharacter_.reset();
+    const std::string_view code(code_.data(), codeLength_);
+    if (code[1] == 'X') {
+        setAttribute(static_cast<std::uint8_t>(hexValue(code[2]) << 4 | hexValue(code[3])));
+    } else if (code[1] == 'C') {
+        screen_.clear(blankLook());
+        moveTo(0, 0);
+    } else {
+        std::size_t column = 0;
+        for (const char digit : code.substr(5, code.size() - 6)) {
+            column = column * 10 + static_cast<std::size_t>(digit - '0');
+        }
+        moveTo(row_, std::max<std::size_t>(column, 1) - 1);
+    }
+}
+
+void AnsiInterpreter::runAvatarCode() {
+    lastCharacter_.reset();
+    constexpr std::uint8_t kCyanOnBlack = 0x03;
+    const auto parameter = [this](std::size_t index) {
+        return std::size_t{static_cast<unsigned char>(code_[index])};
+    };
+    if (code_[0] == kAvatarClear) {
+        setAttribute(kCyanOnBlack);
+        screen_.clear(blankLook());
+        moveTo(0, 0);
+        return;
+    }
+    if (code_[0] == kAvatarRepeat) {
+        repeat(code_[1], parameter(2));
+        return;
+    }
+    switch (code_[1]) {
+    case '\x01':
+        setAttribute(static_cast<std::uint8_t>(parameter(2)));
+        break;
+    case '\x02': {
+        constexpr std::array<std::uint32_t, 1> kBlink = {5};
+        pen_.applySgr(kBlink);
+        look_ = screen_.lookId(pen_.look());
+        break;
+    }
+    case '\x03':
+        moveTo(row_ - std::min<std::size_t>(row_, 1), column_);
+        break;
+    case '\x04':
+        moveTo(row_ + 1, column_);
+        break;
+    case '\x05':
+        moveTo(row_, column_ - std::min<std::size_t>(column_, 1));
+        break;
+    case '\x06':
+        moveTo(row_, column_ + 1);
+        break;
+    case '\x07':
+        screen_.blank(row_, column_, screen_.width(), blankLook());
+        break;
+    case '\x08':
+        moveTo(std::max<std::size_t>(parameter(2), 1) - 1,
+               std::max<std::size_t>(parameter(3), 1) - 1);
+        break;
+    default:
+        break;
+    }
+}
+
+void AnsiInterpreter::setAttribute(std::uint8_t attribute) {
+    // The PC's colour numbers in the order of SGR's.
+    constexpr std::array<std::uint32_t, 8> kSgrColor = {0, 4, 2, 6, 1, 5, 3, 7};
+    std::array<std::uint32_t, 5> sgr = {0, 30 + kSgrColor[attribute & 0x07],
+                                        40 + kSgrColor[(attribute >> 4) & 0x07]};
+    std::size_t count = 3;
+    if ((attribute & 0x08) != 0) {
+        sgr[count++] = 1;
+    }
+    if ((attribute & 0x80) != 0) {
+        sgr[count++] = 5;
+    }
+    pen_.applySgr(std::span<const std::uint32_t>(sgr.data(), count));
+    look_ = screen_.lookId(pen_.look());
 }
 
 void AnsiInterpreter::readEscape(char byte) {
@@ -127,6 +337,19 @@ std::size_t AnsiInterpreter::skipControlString(std::string_view text, std::size_
 }
 
 void AnsiInterpreter::writeText(char byte) {
+    if ((pcboardCodes_ && byte == kPcboardCode) ||
+        (avatarCodes_ &&
+         (byte == kAvatarClear || byte == kAvatarCommand || byte == kAvatarRepeat))) {
+        code_[0] = byte;
+        codeLength_ = 1;
+        if (byte == kAvatarClear) {
+            runAvatarCode();
+        } else {
+            lastCharacter_.reset();
+            state_ = State::Code;
+        }
+        return;
+    }
     switch (byte) {
     case '\r':
         lastCharacter_.reset();

@@ -32,6 +32,17 @@ struct AnsiOptions {
     bool iceColors = false;
     // Rows stop at mostCells / width (at least one).
     std::size_t mostCells = kMostAnsiCells;
+    // PCBoard's colour and screen codes in the text: @X followed by two hexadecimal digits (the
+    // background's, then the foreground's, as a PC text attribute) sets the colours, @CLS@
+    // clears the screen and homes the cursor, @POS:n@ moves to column n (from 1). Any other @
+    // is a character, and so is a code broken off or left unfinished at the end.
+    bool pcboardCodes = false;
+    // The AVT/0 codes of Avatar: ^L clears the screen, homes the cursor and sets cyan on black;
+    // ^Y c n repeats the character c n times; ^V ^A a sets the PC text attribute a, ^V ^B
+    // blink, ^V ^C ^D ^E ^F move up, down, left and right, ^V ^G erases to the end of the row,
+    // ^V ^H r c moves to row r, column c (from 1). Other ^V codes do nothing, and a code left
+    // unfinished at the end is dropped.
+    bool avatarCodes = false;
 };
 
 // Turns the text of ANSI art into a screen of cells. The text is everything before the SAUCE
@@ -55,6 +66,8 @@ struct AnsiOptions {
 // part of the art. Another escape ends a string as well and begins its own sequence; a string
 // that is never ended hides the rest of the text, as it does on a terminal.
 //
+// Options add the codes of PCBoard and Avatar, which bulletin boards sent beside ANSI's.
+//
 // The text may be given in pieces, split anywhere.
 class AnsiInterpreter {
 public:
@@ -70,7 +83,10 @@ public:
         screen_.settle();
         return screen_;
     }
+    // The screen once the text is over: a PCBoard code left unfinished is written as the
+    // characters it is.
     AnsiScreen takeScreen() {
+        finishCode();
         screen_.settle();
         return std::move(screen_);
     }
@@ -83,16 +99,30 @@ private:
         ControlString,
         // An escape inside a control string, which ends it.
         ControlStringEscape,
+        // A PCBoard or Avatar code, its bytes so far in code_.
+        Code,
         Ended
     };
 
     static constexpr std::size_t kMostParameters = 32;
     static constexpr std::uint32_t kLargestParameter = 99'999;
+    // The longest PCBoard or Avatar code: "@POS:999@".
+    static constexpr std::size_t kLongestCode = 9;
 
     // A byte of text: a character or one of the bytes that move the cursor or begin or end
     // something.
     void writeText(char byte);
     void writeCharacters(std::string_view characters);
+    bool isCharacter(char byte) const { return !breaksText_[static_cast<unsigned char>(byte)]; }
+    // One more byte of a PCBoard or Avatar code.
+    void readCode(char byte);
+    void runPcboardCode();
+    void runAvatarCode();
+    // A PCBoard code cut off by the end of the text is text.
+    void finishCode();
+    // Sets the colours as a PC text attribute: background in the high nibble, its top bit
+    // blink; foreground in the low nibble, its top bit bright.
+    void setAttribute(std::uint8_t attribute);
     // The byte after an escape.
     void readEscape(char byte);
     void beginSequence();
@@ -110,6 +140,11 @@ private:
     std::uint32_t parameter(std::size_t index) const {
         return index < parameterCount_ ? parameters_[index] : 0;
     }
+
+    // The bytes that are not characters: the ones the text acts on and those that begin a code.
+    std::array<bool, 256> breaksText_{};
+    bool pcboardCodes_;
+    bool avatarCodes_;
 
     AnsiScreen screen_;
     AnsiPen pen_;
@@ -131,6 +166,10 @@ private:
     char privateMarker_ = 0;
     bool hasIntermediates_ = false;
     bool malformed_ = false;
+
+    // The PCBoard or Avatar code being read.
+    std::array<char, kLongestCode> code_{};
+    std::size_t codeLength_ = 0;
 };
 
 // The screen of a whole text.

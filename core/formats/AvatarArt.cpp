@@ -1,0 +1,23 @@
+#include "core/formats/AvatarArt.h"
+
+#include "core/formats/SauceAnsiOptions.h"
+
+#include <algorithm>
+
+namespace vellumo {
+
+AnsiOptions avatarArtOptions(const std::optional<SauceRecord>& sauce,
+                             const AnsiReadLimits& limits) {
+    AnsiOptions options = sauceAnsiOptions(sauce, limits);
+    options.avatarCodes = true;
+    return options;
+}
+
+ArtScreen readAvatarArt(std::string_view text, const std::optional<SauceRecord>& sauce,
+                        const AnsiReadLimits& limits) {
+    AnsiInterpreter interpreter(avatarArtOptions(sauce, limits));
+    interpreter.feed(text.substr(0, std::min<std::uint64_t>(text.size(), limits.mostTextBytes)));
+    return artScreenOf(AnsiArt{interpreter.takeScreen(), sauce});
+}
+
+} // namespace vellumo

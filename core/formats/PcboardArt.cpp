@@ -1,0 +1,23 @@
+#include "core/formats/PcboardArt.h"
+
+#include "core/formats/SauceAnsiOptions.h"
+
+#include <algorithm>
+
+namespace vellumo {
+
+AnsiOptions pcboardArtOptions(const std::optional<SauceRecord>& sauce,
+                              const AnsiReadLimits& limits) {
+    AnsiOptions options = sauceAnsiOptions(sauce, limits);
+    options.pcboardCodes = true;
+    return options;
+}
+
+ArtScreen readPcboardArt(std::string_view text, const std::optional<SauceRecord>& sauce,
+                         const AnsiReadLimits& limits) {
+    AnsiInterpreter interpreter(pcboardArtOptions(sauce, limits));
+    interpreter.feed(text.substr(0, std::min<std::uint64_t>(text.size(), limits.mostTextBytes)));
+    return artScreenOf(AnsiArt{interpreter.takeScreen(), sauce});
+}
+
+} // namespace vellumo
