@@ -21,6 +21,7 @@ declare -A allowed=(
     [core/ansi]="core/charsets core/document core/fonts"
     [core/terminal]="core/charsets"
     [core/fonts]="core/charsets"
+    [core/formats]="core/ansi core/charsets core/document core/fonts"
     [png]="core"
     [render]="core png"
     [gui]="core png render"
