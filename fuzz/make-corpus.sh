@@ -3,7 +3,7 @@
 # rewrites the same files. Inputs the fuzzers find worth keeping may be added beside them.
 set -euo pipefail
 cd "$(dirname "$0")/corpus"
-mkdir -p document_fuzzer decoder_fuzzer profile_fuzzer text_encoding_fuzzer sauce_fuzzer ansi_fuzzer
+mkdir -p document_fuzzer decoder_fuzzer profile_fuzzer text_encoding_fuzzer sauce_fuzzer ansi_fuzzer xbin_fuzzer
 
 seed() { printf "$2" >"$1"; }
 
@@ -90,3 +90,17 @@ seed ansi_fuzzer/many-rows '\001\033[99999BX\033[HY\n\n\n\n\n\n\n\n\n\n\n\n\n\n\
 seed ansi_fuzzer/control-strings '\006A\033]0;title\007B\033]4;1;rgb:ff/00/00\033\\C\033Pq#0~\033\\D\033X\r\n\033^x\033_y\033\\\033]8;;\033[31mE\033]\232\234\007F\033]0;unended'
 seed ansi_fuzzer/repeat '\002A\033[3b\033[b\033[0bB\r\n\033[5b\033[31mC\033[99999b\033[?2b\033[2 b'
 seed ansi_fuzzer/clear '\001\033[99999BX\033[44m\033[2J\033[42m\033[2J\033[0m\033[2J\033[30BY\033[H\033[41m\033[J\033[1J\033[2K\033[2J\033[3;1HZ'
+
+# XBin pictures: the header (width, height, font height, flags), then a palette, a font and
+# the cells as the flags say.
+xbin() { printf 'XBIN\032'"$1"; }
+bytes() { head -c "$1" /dev/zero | tr '\000' "$2"; } # count, octal byte
+{ xbin '\002\000\002\000\020\000'; printf 'A\037B\116C\007D\360'; } >xbin_fuzzer/plain
+{ xbin '\004\000\002\000\020\004'; printf '\002A\001B\002C\003\103Z\004\005\200\036EF\301Q\052'; } >xbin_fuzzer/runs
+{ xbin '\003\000\001\000\010\013'; bytes 48 '\077'; bytes 2048 '\125'; printf 'a\107b\370c\017'; } >xbin_fuzzer/palette-font-ice
+{ xbin '\002\000\001\000\004\022'; bytes 2048 '\360'; printf 'A\017A\007'; } >xbin_fuzzer/512-glyphs
+{ xbin '\001\000\001\000\020\020'; printf 'A\017'; } >xbin_fuzzer/512-without-font
+{ xbin '\377\377\377\377\020\004'; printf '\377#\037\377#\037\077x'; } >xbin_fuzzer/widest
+{ xbin '\120\000\031\000\020\003'; bytes 30 '\001'; } >xbin_fuzzer/palette-cut
+{ xbin '\000\000\031\000\020\000'; } >xbin_fuzzer/width-zero
+xbin '\120\000' >xbin_fuzzer/header-cut
