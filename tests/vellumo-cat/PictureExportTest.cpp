@@ -131,6 +131,7 @@ private slots:
     void ansiArtIsDrawnInItsColors();
     void xbinIsDrawnInItsOwnFontAndPalette_data();
     void xbinIsDrawnInItsOwnFontAndPalette();
+    void xbinThumbnailIsInItsOwnFontAndPalette();
     void sauceFontGivesTheCell_data();
     void sauceFontGivesTheCell();
     void ninthColumnRepeatsOnlyLineDrawing();
@@ -490,6 +491,35 @@ void PictureExportTest::xbinIsDrawnInItsOwnFontAndPalette() {
             if ((picture.pixel(x, y) & 0xFFFFFF) != want) {
                 QFAIL(qPrintable(u"pixel %1, %2"_s.arg(x).arg(y)));
             }
+        }
+    }
+}
+
+// A picture whose font's every glyph is a full block in the palette's orange: its thumbnail is
+// orange all over, in neither the text font nor the viewer's colours.
+void PictureExportTest::xbinThumbnailIsInItsOwnFontAndPalette() {
+    test::XBinFields fields;
+    fields.width = 4;
+    fields.height = 2;
+    fields.fontHeight = 8;
+    fields.flags = test::kXBinFont | test::kXBinPalette;
+    fields.palette = std::string(48, '\0');
+    fields.palette.replace(3, 3, std::string("\x3F\x20\x00", 3));
+    fields.font = test::xbinFont(256, 8, [](int) { return 0xFF; });
+    for (int cell = 0; cell < 8; ++cell) {
+        fields.data += std::string("x\x01", 2);
+    }
+    const TempFolder folder;
+    const auto input = folder.write("art.xb", test::xbinBytes(fields));
+    const Run result =
+        run(VELLUMO_THUMBNAILER_BINARY, {u"-s"_s, u"64"_s, qpath(input), qpath(folder / "t.png")});
+    QCOMPARE(result.error, QString());
+    QCOMPARE(result.status, 0);
+    const QImage thumbnail = readPng(folder / "t.png");
+    QCOMPARE(thumbnail.size(), QSize(64, 32));
+    for (int y = 0; y < thumbnail.height(); ++y) {
+        for (int x = 0; x < thumbnail.width(); ++x) {
+            QCOMPARE(thumbnail.pixel(x, y) & 0xFFFFFF, 0xFF8200U);
         }
     }
 }
