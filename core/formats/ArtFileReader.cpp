@@ -15,15 +15,6 @@ namespace vellumo {
 
 namespace {
 
-std::optional<SauceTrailer> readSauceTrailer(const ReadableFile& file) {
-    const std::uint64_t size = file.size();
-    const std::uint64_t tailStart =
-        size > kMostSauceTrailerBytes ? size - kMostSauceTrailerBytes : 0;
-    std::string tail(static_cast<std::size_t>(size - tailStart), '\0');
-    tail.resize(file.readAt(tail.data(), tail.size(), tailStart));
-    return findSauceTrailer(tail, tailStart);
-}
-
 ArtScreen readXBinFile(std::string_view bytes, const SauceRecord* /*sauce*/, std::size_t mostRows) {
     return readXBin(bytes, mostRows);
 }

@@ -13,6 +13,7 @@ namespace vellumo {
 
 namespace {
 
+constexpr std::string_view kSignature("XBIN\x1A", 5);
 constexpr std::size_t kHeaderBytes = 11;
 constexpr std::size_t kPaletteBytes = 16 * 3;
 constexpr int kMostFontHeight = 32;
@@ -146,7 +147,10 @@ void readCompressedCells(std::string_view data, CellWriter& writer) {
 } // namespace
 
 ArtScreen readXBin(std::string_view bytes, std::size_t mostRows) {
-    if (bytes.size() < kHeaderBytes || !bytes.starts_with(std::string_view("XBIN\x1A", 5))) {
+    if (!bytes.starts_with(kSignature.substr(0, std::min(bytes.size(), kSignature.size())))) {
+        throw ArtFormatError("the file does not start as an XBin picture does (\"XBIN\" and 0x1A)");
+    }
+    if (bytes.size() < kHeaderBytes) {
         throw ArtFormatError("the XBin header is cut short");
     }
     const std::size_t width = wordAt(bytes, 5);

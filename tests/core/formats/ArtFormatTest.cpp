@@ -107,10 +107,34 @@ TEST(ReadArtScreen, KeepsTheRecordOfAnXBin) {
     EXPECT_EQ(art->cells.rowBytes(0), "A   ");
 }
 
-// A file with too little of its format to show gives the error every viewer of a file shows.
-TEST(ReadArtScreen, CutHeaderIsAnOpenError) {
+// A file with too little of its format to show gives the error every viewer of a file shows,
+// saying what is missing.
+TEST(ReadArtScreen, TooLittleOfAnXBinIsAnOpenErrorThatSaysWhy) {
     const test::TempFolder folder;
-    EXPECT_THROW(readArtScreen(folder.write("art.xb", std::string("XBIN\x1A\x50", 6))), OpenError);
+    struct Bad {
+        const char* name;
+        std::string bytes;
+        const char* why;
+    };
+    test::XBinFields fields;
+    fields.width = 0;
+    const std::string zeroWidth = test::xbinBytes(fields);
+    const Bad cases[] = {
+        {"cut.xb", std::string("XBIN\x1A\x50", 6), "the XBin header is cut short"},
+        {"zero.xb", zeroWidth, "the XBin picture is 0 x 1 cells"},
+        {"not.xb", "XBOX", "does not start as an XBin picture does"},
+    };
+    for (const Bad& bad : cases) {
+        const auto file = folder.write(bad.name, bad.bytes);
+        try {
+            (void)readArtScreen(file);
+            ADD_FAILURE() << bad.name << " was read";
+        } catch (const OpenError& error) {
+            const std::string text = error.what();
+            EXPECT_NE(text.find(file.string()), std::string::npos) << text;
+            EXPECT_NE(text.find(bad.why), std::string::npos) << text;
+        }
+    }
 }
 
 } // namespace

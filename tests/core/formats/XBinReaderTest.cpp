@@ -292,6 +292,7 @@ INSTANTIATE_TEST_SUITE_P(
     XBinReader, BadXBin,
     testing::Values(
         BadCase{"Empty", ""}, BadCase{"SignatureOnly", std::string("XBIN\x1A", 5)},
+        BadCase{"NoSignature", withFields(1, 1, 16, 0, "A\x07").replace(3, 1, "X")},
         BadCase{"HeaderCut", withFields(80, 25, 16, 0, "").substr(0, 10)},
         BadCase{"WidthZero", withFields(0, 25, 16, 0, "A\x07")},
         BadCase{"HeightZero", withFields(80, 0, 16, 0, "A\x07")},
