@@ -132,6 +132,7 @@ private slots:
     void xbinIsDrawnInItsOwnFontAndPalette_data();
     void xbinIsDrawnInItsOwnFontAndPalette();
     void xbinThumbnailIsInItsOwnFontAndPalette();
+    void fontOptionReplacesAnXBinsOwnFont();
     void sauceFontGivesTheCell_data();
     void sauceFontGivesTheCell();
     void ninthColumnRepeatsOnlyLineDrawing();
@@ -522,6 +523,30 @@ void PictureExportTest::xbinThumbnailIsInItsOwnFontAndPalette() {
             QCOMPARE(thumbnail.pixel(x, y) & 0xFFFFFF, 0xFF8200U);
         }
     }
+}
+
+// --font names the face to draw with: it stands in for the picture's own font too, while the
+// picture's palette stays.
+void PictureExportTest::fontOptionReplacesAnXBinsOwnFont() {
+    test::XBinFields fields;
+    fields.width = 1;
+    fields.height = 1;
+    fields.fontHeight = 4;
+    fields.flags = test::kXBinFont | test::kXBinPalette;
+    fields.palette = std::string(48, '\0');
+    fields.palette.replace(3, 3, std::string("\x3F\x20\x00", 3));
+    fields.font = test::xbinFont(256, 4, [](int) { return 0xFF; });
+    fields.data = std::string("\xDB\x01", 2); // the full block, in the palette's orange
+    const TempFolder folder;
+    const auto input = folder.write("art.xb", test::xbinBytes(fields));
+    const Run result = run(VELLUMO_CAT_BINARY, {u"--png"_s, qpath(folder / "art.png"), u"--font"_s,
+                                                u"IBM VGA"_s, qpath(input)});
+    QCOMPARE(result.error, QString());
+    QCOMPARE(result.status, 0);
+    const QImage picture = readPng(folder / "art.png");
+    QCOMPARE(picture.size(), QSize(8, 16));
+    QCOMPARE(picture.pixel(0, 0) & 0xFFFFFF, 0xFF8200U);
+    QCOMPARE(picture.pixel(7, 15) & 0xFFFFFF, 0xFF8200U);
 }
 
 void PictureExportTest::ansiArtIsDrawnInItsColors() {
