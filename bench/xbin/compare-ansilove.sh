@@ -23,10 +23,8 @@ work=$(mktemp -d /tmp/vellumo-compare-xbin-XXXXXX)
 trap 'rm -rf "$work"' EXIT
 
 python3 - "$work" <<'PY'
-import importlib.util, pathlib, sys
-spec = importlib.util.spec_from_file_location("samples", "samples/make-xbin-samples.py")
-s = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(s)
+import pathlib, runpy, sys, types
+s = types.SimpleNamespace(**runpy.run_path("samples/make-xbin-samples.py"))
 out = pathlib.Path(sys.argv[1])
 width, height = 40, 12
 
