@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/corpus"
 mkdir -p document_fuzzer decoder_fuzzer profile_fuzzer text_encoding_fuzzer sauce_fuzzer ansi_fuzzer \
-    bin_fuzzer adf_fuzzer idf_fuzzer tundra_fuzzer pcboard_fuzzer avatar_fuzzer
+    bin_fuzzer adf_fuzzer idf_fuzzer tundra_fuzzer pcboard_fuzzer avatar_fuzzer xbin_fuzzer
 
 seed() { printf "$2" >"$1"; }
 
@@ -131,3 +131,17 @@ seed pcboard_fuzzer/ice '\204@X9Fblink\033[?33l@XF0x\032@X1F'
 # places far outside, a code cut off.
 seed avatar_fuzzer/codes '\004\014\026\001\036a\026\002b\031c\010\r\n\026\003d\026\004\026\005\026\006e\026\007\026\010\003\005x\026\011\033[31my\031'
 seed avatar_fuzzer/far-repeat '\000\031x\377\026\010\377\377\031y\377\026\004\031z\377\026'
+
+# XBin pictures: the header (width, height, font height, flags), then a palette, a font and
+# the cells as the flags say.
+xbin() { printf 'XBIN\032'"$1"; }
+bytes() { head -c "$1" /dev/zero | tr '\000' "$2"; } # count, octal byte
+{ xbin '\002\000\002\000\020\000'; printf 'A\037B\116C\007D\360'; } >xbin_fuzzer/plain
+{ xbin '\004\000\002\000\020\004'; printf '\002A\001B\002C\003\103Z\004\005\200\036EF\301Q\052'; } >xbin_fuzzer/runs
+{ xbin '\003\000\001\000\010\013'; bytes 48 '\077'; bytes 2048 '\125'; printf 'a\107b\370c\017'; } >xbin_fuzzer/palette-font-ice
+{ xbin '\002\000\001\000\004\022'; bytes 2048 '\360'; printf 'A\017A\007'; } >xbin_fuzzer/512-glyphs
+{ xbin '\001\000\001\000\020\020'; printf 'A\017'; } >xbin_fuzzer/512-without-font
+{ xbin '\377\377\377\377\020\004'; printf '\377#\037\377#\037\077x'; } >xbin_fuzzer/widest
+{ xbin '\120\000\031\000\020\003'; bytes 30 '\001'; } >xbin_fuzzer/palette-cut
+{ xbin '\000\000\031\000\020\000'; } >xbin_fuzzer/width-zero
+xbin '\120\000' >xbin_fuzzer/header-cut

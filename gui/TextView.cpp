@@ -98,6 +98,8 @@ void TextView::setDocument(Document document) {
     document_ = std::move(document);
     screenCells_.reset();
     art_.reset();
+    ownGlyphs_.reset();
+    screenGlyphs_ = nullptr;
     blinkingLooks_.clear();
     chooseScreenGlyphs();
     showFromTheTop(std::move(decoder));
@@ -133,6 +135,8 @@ void TextView::setArtScreen(ArtScreen art) {
     }
     shownLines_.readFrom(ansiRows_);
     screenCells_.reset();
+    ownGlyphs_.reset();
+    screenGlyphs_ = nullptr;
     art_.emplace(std::move(art));
     blinkingLooks_ = std::move(blinking);
     document_ = Document();
@@ -178,6 +182,18 @@ void TextView::chooseScreenGlyphs() {
     }
     artInScreenFont_ = characters.has_value();
     if (!characters) {
+        scheduleBlink();
+        return;
+    }
+    // A font the art carries draws its bytes as they are, whatever the charset.
+    if (!art_->embeddedFont.empty()) {
+        if (!ownGlyphs_) {
+            std::string problem;
+            ownGlyphs_ = std::make_unique<ScreenGlyphs>(
+                ScreenGlyphs{art_->font.face, *characters,
+                             artScreenMasks(*art_, *characters, problem, findFont_), problem});
+        }
+        screenGlyphs_ = ownGlyphs_.get();
         scheduleBlink();
         return;
     }

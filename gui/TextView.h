@@ -315,6 +315,8 @@ private:
     FontFinder findFont_ = findInstalledFont;
     // The masks made so far, kept while the view lives, and those of the art shown.
     std::vector<std::unique_ptr<ScreenGlyphs>> madeGlyphs_;
+    // The masks of the font the art carries, made for the art shown.
+    std::unique_ptr<ScreenGlyphs> ownGlyphs_;
     const ScreenGlyphs* screenGlyphs_ = nullptr;
     // Whether the charset lets the art be drawn in its screen font.
     bool artInScreenFont_ = false;

@@ -3,6 +3,7 @@
 #include <QRawFont>
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace vellumo {
@@ -19,10 +20,18 @@ public:
     // font's ascent and descent at that size; the baseline lies its ascent down.
     static GlyphMasks draw(QRawFont font, const std::array<char32_t, 256>& characters);
 
+    // The masks of a font that art carries itself, already in this shape: `height` rows (1-32)
+    // for each glyph, 256 glyphs or 512 (the second 256 for cells that pick the second font).
+    // Rows past the last whole glyph are left out; glyphs past the last given are blank.
+    static GlyphMasks fromRows(std::span<const std::uint8_t> rows, int height);
+
     static constexpr int kWidth = 8;
     int height() const noexcept { return height_; }
-    std::uint8_t row(std::uint8_t byte, int y) const noexcept {
-        return rows_[static_cast<std::size_t>(byte) * static_cast<std::size_t>(height_) +
+    // 256, or 512 for a font with a second half.
+    unsigned glyphCount() const noexcept { return glyphCount_; }
+    // Row y of a glyph: a byte's, or 256 + a byte's for the second font; glyph < glyphCount().
+    std::uint8_t row(unsigned glyph, int y) const noexcept {
+        return rows_[static_cast<std::size_t>(glyph) * static_cast<std::size_t>(height_) +
                      static_cast<std::size_t>(y)];
     }
     // The pixels an outline covered only in part, made whole or blank by which half they were
@@ -31,6 +40,7 @@ public:
 
 private:
     int height_ = 0;
+    unsigned glyphCount_ = 256;
     long partialPixels_ = 0;
     std::vector<std::uint8_t> rows_;
 };

@@ -43,7 +43,10 @@ void MaskCellPainter::paintRow(QRgb* out, std::size_t firstColumn, std::size_t c
         const QRgb background = colorOf(look.background);
         const QRgb colors[2] = {
             background, look.blink && !blinkingShown_ ? background : colorOf(look.foreground)};
-        const std::uint8_t eight = masks_.row(byte, glyphRow);
+        // A cell of the second font has a glyph only when the font has a second half.
+        const unsigned glyph =
+            look.secondFont && masks_.glyphCount() > 256 ? 256U + byte : unsigned{byte};
+        const std::uint8_t eight = masks_.row(glyph, glyphRow);
         const unsigned bits = nine ? ninePixelRow(byte, eight) : eight;
         for (int x = cellWidth_ - 1; x >= 0; --x) {
             pixel = std::fill_n(pixel, scale_, colors[(bits >> x) & 1U]);

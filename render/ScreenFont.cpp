@@ -56,4 +56,13 @@ std::optional<GlyphMasks> screenFontMasks(FontFace face,
     return GlyphMasks::draw(*font, characters);
 }
 
+std::optional<GlyphMasks> artScreenMasks(const ArtScreen& art,
+                                         const std::array<char32_t, 256>& characters,
+                                         std::string& problem, const FontFinder& find) {
+    if (!art.embeddedFont.empty()) {
+        return GlyphMasks::fromRows(art.embeddedFont, art.font.cell.height);
+    }
+    return screenFontMasks(art.font.face, characters, problem, find);
+}
+
 } // namespace vellumo

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ansi/ArtScreen.h"
 #include "core/fonts/FontFace.h"
 #include "render/GlyphMasks.h"
 
@@ -43,5 +44,13 @@ std::optional<GlyphMasks> screenFontMasks(FontFace face,
                                           const std::array<char32_t, 256>& characters,
                                           std::string& problem,
                                           const FontFinder& find = findInstalledFont);
+
+// The glyph masks that draw an art screen: those of the font the art carries when it has one
+// (its bytes are then the glyphs themselves, whatever the characters), else screenFontMasks()
+// of its face.
+std::optional<GlyphMasks> artScreenMasks(const ArtScreen& art,
+                                         const std::array<char32_t, 256>& characters,
+                                         std::string& problem,
+                                         const FontFinder& find = findInstalledFont);
 
 } // namespace vellumo

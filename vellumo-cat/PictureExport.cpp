@@ -212,6 +212,8 @@ int exportPicture(const CatOptions& options) {
         if (!options.font.empty()) {
             art->font =
                 chooseSauceFont(options.font, letterSpacingOf(art->sauce ? art->sauce->flags : 0));
+            // The user's face stands in for the art's own font too.
+            art->embeddedFont.clear();
             // The name was the user's own: say what stands in for it.
             if (!art->font.standIn.empty()) {
                 complain(art->font.standIn);
@@ -219,7 +221,7 @@ int exportPicture(const CatOptions& options) {
         }
         std::string problem;
         const std::optional<GlyphMasks> masks =
-            screenFontMasks(art->font.face, byteCharacters(options, art->font), problem);
+            artScreenMasks(*art, byteCharacters(options, art->font), problem);
         if (masks) {
             return exportScreenPicture(options, *art, *masks);
         }

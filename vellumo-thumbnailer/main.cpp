@@ -43,7 +43,7 @@ QImage drawFileThumbnail(const std::string& input, int size) {
         // The first-run charset is OEM: the art's own code page draws its bytes.
         std::string problem;
         const std::optional<GlyphMasks> masks =
-            screenFontMasks(art->font.face, screenCharactersOf(art->font.codePage), problem);
+            artScreenMasks(*art, screenCharactersOf(art->font.codePage), problem);
         if (masks) {
             return drawScreenThumbnail(*art, *masks, size);
         }

@@ -17,15 +17,6 @@ namespace {
 constexpr std::uint8_t kSauceIceColors = 0x01;
 constexpr std::size_t kPieceBytes = std::size_t{128} << 10;
 
-std::optional<SauceTrailer> readSauceTrailer(const ReadableFile& file) {
-    const std::uint64_t size = file.size();
-    const std::uint64_t tailStart =
-        size > kMostSauceTrailerBytes ? size - kMostSauceTrailerBytes : 0;
-    std::string tail(static_cast<std::size_t>(size - tailStart), '\0');
-    tail.resize(file.readAt(tail.data(), tail.size(), tailStart));
-    return findSauceTrailer(tail, tailStart);
-}
-
 } // namespace
 
 std::optional<AnsiScreen> readAnsiArt(const std::filesystem::path& file,

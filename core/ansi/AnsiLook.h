@@ -11,6 +11,9 @@ struct AnsiLook {
     AnsiColor foreground = kDefaultAnsiForeground;
     AnsiColor background = kDefaultAnsiBackground;
     bool blink = false;
+    // The cell's glyph is from the second 256 of a font of 512 (XBin's 512-glyph mode, where
+    // the foreground's bright bit picks the font instead of the colour).
+    bool secondFont = false;
 
     friend bool operator==(const AnsiLook&, const AnsiLook&) = default;
 };

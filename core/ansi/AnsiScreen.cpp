@@ -14,7 +14,7 @@ std::uint64_t colorKey(AnsiColor color) {
 
 std::uint64_t lookKey(const AnsiLook& look) {
     return colorKey(look.foreground) | colorKey(look.background) << 25 |
-           std::uint64_t{look.blink} << 50;
+           std::uint64_t{look.blink} << 50 | std::uint64_t{look.secondFont} << 51;
 }
 
 // The bits of a block's rows that lie in [from, to), for a block starting at blockStart.

@@ -30,13 +30,4 @@ ArtScreen artScreenOf(AnsiArt art) {
     return screen;
 }
 
-std::optional<ArtScreen> readArtScreen(const std::filesystem::path& file,
-                                       const AnsiReadLimits& limits) {
-    std::optional<AnsiArt> art = readAnsiArtFile(file, limits);
-    if (!art) {
-        return std::nullopt;
-    }
-    return artScreenOf(std::move(*art));
-}
-
 } // namespace vellumo

@@ -40,7 +40,10 @@ struct ArtScreen {
 // letter spacing), iCE colours and the aspect ratio flag. A file without a record is VGA art.
 ArtScreen artScreenOf(AnsiArt art);
 
-// Reads a file as ANSI art into the model, as readAnsiArtFile() reads it; nullopt for text.
+// Reads a file as art into the model, in the format artFormatOf() finds (ANSI as
+// readAnsiArtFile() reads it); nullopt for text. The readers of the formats live with it in
+// core/formats/ArtFileReader.cpp. Throws OpenError for a file that cannot be read or holds too
+// little of its format to show.
 std::optional<ArtScreen> readArtScreen(const std::filesystem::path& file,
                                        const AnsiReadLimits& limits = {});
 

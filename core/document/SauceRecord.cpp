@@ -1,5 +1,7 @@
 #include "core/document/SauceRecord.h"
 
+#include "core/document/ReadableFile.h"
+
 #include <iterator>
 
 namespace vellumo {
@@ -134,6 +136,15 @@ std::optional<SauceTrailer> findSauceTrailer(std::string_view tail, std::uint64_
     }
     trailer.start = tailStart + start;
     return trailer;
+}
+
+std::optional<SauceTrailer> readSauceTrailer(const ReadableFile& file) {
+    const std::uint64_t size = file.size();
+    const std::uint64_t tailStart =
+        size > kMostSauceTrailerBytes ? size - kMostSauceTrailerBytes : 0;
+    std::string tail(static_cast<std::size_t>(size - tailStart), '\0');
+    tail.resize(file.readAt(tail.data(), tail.size(), tailStart));
+    return findSauceTrailer(tail, tailStart);
 }
 
 } // namespace vellumo

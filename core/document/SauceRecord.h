@@ -55,4 +55,9 @@ bool isSauceRecord(std::string_view record);
 // itself.
 std::optional<SauceTrailer> findSauceTrailer(std::string_view tail, std::uint64_t tailStart = 0);
 
+class ReadableFile;
+
+// Reads the last bytes of an open file, as many as a trailer can take, and looks for one there.
+std::optional<SauceTrailer> readSauceTrailer(const ReadableFile& file);
+
 } // namespace vellumo

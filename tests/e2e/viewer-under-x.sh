@@ -10,7 +10,8 @@
 #  3. it opens ANSI art ("art.ans", a red screen with a row of bright blue blocks), a screenshot
 #     shows it in its own colours and none of the text's, and Esc closes it; then art of medium
 #     shades (0xB1, red on blue) shows the VGA font's checkerboard in the two colours and
-#     nothing between them, each font pixel two screen pixels wide at 12 points;
+#     nothing between them, each font pixel two screen pixels wide at 12 points; then an XBin
+#     picture shows in the font and the palette it carries;
 #  4. the About window, opened by keyboard, stands in the middle of the main window;
 #  5. a window stored near the bottom edge at a size of its own, and far to the right of every
 #     screen, stores back exactly the place it was given.
@@ -263,6 +264,35 @@ xdotool windowfocus --sync "$wid" 2>/dev/null || true
 xdotool key Escape
 await_exit "Esc on shades"
 echo "PASS: ANSI art drawn in the VGA font's pixels, twice their size at 12 points"
+
+# An XBin picture with a font and palette of its own: every glyph two pixels lit, two dark,
+# across; orange on a blue of its palette, colours no VGA screen has. Sixty rows of 80 cells,
+# compressed as runs of 64 alike.
+{
+    printf 'XBIN\032\120\000\074\000\020\007'
+    printf '\000\000\000\077\040\000\000\020\077'
+    head -c 39 /dev/zero
+    head -c 4096 /dev/zero | tr '\0' '\314'
+    for _ in $(seq 75); do printf '\377x\041'; done
+} >"$work/own-font.xb"
+start_viewer own-font.xb
+import -window root "$work/own-font.png"
+view="$((WIDTH / 2))x$((HEIGHT / 2))+$((X + WIDTH / 4))+$((Y + HEIGHT / 4))"
+total=$(((WIDTH / 2) * (HEIGHT / 2)))
+orange=$(count_colour "$work/own-font.png" "$view" '#FF8200')
+blue=$(count_colour "$work/own-font.png" "$view" '#0041FF')
+echo "view of XBin: $total pixels, $orange orange, $blue blue"
+[ $((orange + blue)) -eq "$total" ] || fail "the XBin shows colours other than its palette's two"
+[ $((2 * orange - total)) -le $((total / 50)) ] && [ $((total - 2 * orange)) -le $((total / 50)) ] ||
+    fail "the XBin's stripes are not half orange, half blue"
+runs=$(convert "$work/own-font.png" -crop "64x1+$((X + WIDTH / 2))+$((Y + HEIGHT / 2))" +repage \
+    txt:- | awk 'NR > 1 { if ($NF == last) { n++ } else { if (last != "") print n; n = 1 }
+                          last = $NF }' | sed '1d' | sort -u | tr '\n' ' ')
+[ "$runs" = "4 " ] || fail "the XBin font's stripes run '$runs' pixels along a row, not 4"
+xdotool windowfocus --sync "$wid" 2>/dev/null || true
+xdotool key Escape
+await_exit "Esc on XBin"
+echo "PASS: an XBin picture drawn in its own font and palette"
 
 # --- 4. The About window in the middle of the main window. ---
 start_viewer

@@ -6,6 +6,7 @@
 #include "gui/TextView.h"
 #include "render/ScreenFont.h"
 #include "support/SauceBytes.h"
+#include "support/XBinBytes.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -152,6 +153,8 @@ private slots:
     void nothingBlinksWithoutATimer();
     void aMissingFontFallsBackToTheTextFont();
     void glyphMasksAreMadeOnceForEachFontAndCharset();
+    void xbinShowsInItsOwnFontAndPalette_data();
+    void xbinShowsInItsOwnFontAndPalette();
 };
 
 void ArtScreenFontViewTest::initTestCase() {
@@ -503,6 +506,80 @@ void ArtScreenFontViewTest::glyphMasksAreMadeOnceForEachFontAndCharset() {
     QCOMPARE(view.cellSize(), QSizeF(8, 14));
     QCOMPARE(asked, (QStringList{QStringLiteral("Px IBM VGA8"), QStringLiteral("Px IBM VGA8"),
                                  QStringLiteral("Px IBM EGA8")}));
+}
+
+void ArtScreenFontViewTest::xbinShowsInItsOwnFontAndPalette_data() {
+    QTest::addColumn<int>("points");
+    QTest::addColumn<int>("charset");
+    QTest::newRow("8 pt") << 8 << kOem;
+    QTest::newRow("16 pt: every pixel twice") << 16 << kOem;
+    // The font is the art's pictures of its bytes: another charset does not change them.
+    QTest::newRow("Russian charset") << 8 << kRussian;
+}
+
+// An XBin file with a font of 10-pixel glyphs and a palette of its own, read as the window
+// reads it: each cell is its glyph's rows in the palette's colours, the second font's for a
+// bright foreground in 512-glyph mode; blink works as for ANSI.
+void ArtScreenFontViewTest::xbinShowsInItsOwnFontAndPalette() {
+    QFETCH(int, points);
+    QFETCH(int, charset);
+    using namespace vellumo::test;
+    constexpr int kFontHeight = 10;
+    XBinFields fields;
+    fields.width = 3;
+    fields.height = 1;
+    fields.fontHeight = kFontHeight;
+    fields.flags = kXBinFont | kXBinPalette | kXBin512;
+    fields.palette = std::string(48, '\0');
+    fields.palette.replace(1 * 3, 3, std::string("\x3F\x20\x00", 3)); // orange: FF8200
+    fields.palette.replace(2 * 3, 3, std::string("\x00\x10\x3F", 3)); // blue: 0041FF
+    fields.font = xbinFont(512, kFontHeight, [](int glyph) {
+        return glyph == 'A' ? 0xF0 : glyph == 256 + 'A' ? 0x3C : 0;
+    });
+    // 'A' orange on blue; 'A' from the second font (bright orange); 'A' blinking.
+    fields.data = std::string("A\x21"
+                              "A\x29"
+                              "A\xA1",
+                              6);
+    QtTempFolder folder;
+    const QString file = folder.write(QStringLiteral("art.xb"), xbinBytes(fields));
+    std::optional<ArtScreen> art = vellumo::readArtScreen(vellumo::test::toPath(file));
+    QVERIFY(art);
+
+    std::int64_t now = 1000;
+    ShownView shown(points);
+    TextView& view = shown.view;
+    view.setBlinkClock([&now] { return now; });
+    view.setCharset(CharsetCode(charset));
+    view.setArtScreen(std::move(*art));
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    const int zoom = view.artZoom();
+    QCOMPARE(view.cellSize(), QSizeF(8 * zoom, kFontHeight * zoom));
+
+    constexpr QRgb kOrange = 0xFFFF8200;
+    constexpr QRgb kPaletteBlue = 0xFF0041FF;
+    const auto rowsOf = [&](unsigned bits) {
+        std::uint16_t zoomed = 0;
+        for (int x = 7; x >= 0; --x) {
+            for (int i = 0; i < zoom; ++i) {
+                zoomed = static_cast<std::uint16_t>(zoomed << 1 | ((bits >> x) & 1U));
+            }
+        }
+        return std::vector<std::uint16_t>(static_cast<std::size_t>(kFontHeight * zoom), zoomed);
+    };
+    QImage image = grabbed(view);
+    QCOMPARE(inkRows(image, cellPixels(view, 0, 0), kOrange), rowsOf(0xF0));
+    QCOMPARE(colorsIn(image, cellPixels(view, 0, 0)), (QSet<QRgb>{kOrange, kPaletteBlue}));
+    QCOMPARE(inkRows(image, cellPixels(view, 0, 1), kOrange), rowsOf(0x3C));
+    QCOMPARE(inkRows(image, cellPixels(view, 0, 2), kOrange), rowsOf(0xF0));
+
+    // In the blink's dark half the blinking cell shows only its background.
+    now = 1300;
+    view.updateBlink();
+    QVERIFY(!view.blinkingCharactersShown());
+    image = grabbed(view);
+    QCOMPARE(colorsIn(image, cellPixels(view, 0, 2)), QSet<QRgb>{kPaletteBlue});
+    QCOMPARE(inkRows(image, cellPixels(view, 0, 0), kOrange), rowsOf(0xF0));
 }
 
 QTEST_MAIN(ArtScreenFontViewTest)

@@ -8,6 +8,7 @@
 #include "support/SauceBytes.h"
 #include "support/TempFolder.h"
 #include "support/UnicodeBytes.h"
+#include "support/XBinBytes.h"
 
 #include <QImage>
 #include <QImageReader>
@@ -128,6 +129,10 @@ private slots:
     void tallArtIsDrawnWhole_data();
     void tallArtIsDrawnWhole();
     void ansiArtIsDrawnInItsColors();
+    void xbinIsDrawnInItsOwnFontAndPalette_data();
+    void xbinIsDrawnInItsOwnFontAndPalette();
+    void xbinThumbnailIsInItsOwnFontAndPalette();
+    void fontOptionReplacesAnXBinsOwnFont();
     void sauceFontGivesTheCell_data();
     void sauceFontGivesTheCell();
     void ninthColumnRepeatsOnlyLineDrawing();
@@ -409,6 +414,141 @@ void PictureExportTest::tallArtIsDrawnWhole() {
 // cells up to the largest width, and the one message says that columns were left out.
 // ANSI art is drawn cell by cell in its own colors, never the view's, over several bands of
 // rows, exactly as the VGA font's masks draw it whole.
+void PictureExportTest::xbinIsDrawnInItsOwnFontAndPalette_data() {
+    QTest::addColumn<int>("flags");
+    QTest::addColumn<int>("fontHeight");
+    using namespace vellumo::test;
+    QTest::newRow("font and palette") << int{kXBinFont | kXBinPalette} << 8;
+    QTest::newRow("compressed, iCE colours, 32 rows")
+        << int{kXBinFont | kXBinPalette | kXBinCompressed | kXBinNoBlink} << 32;
+    QTest::newRow("512 glyphs") << int{kXBinFont | kXBinPalette | kXBin512 | kXBinCompressed} << 14;
+}
+
+// Every pixel is the file's own: its font's rows, in its palette's colours (six-bit values
+// widened as the VGA's DAC widens them), the second 256 glyphs for a bright foreground in
+// 512-glyph mode.
+void PictureExportTest::xbinIsDrawnInItsOwnFontAndPalette() {
+    QFETCH(int, flags);
+    QFETCH(int, fontHeight);
+    const bool twoFonts = (flags & test::kXBin512) != 0;
+    const bool ice = (flags & test::kXBinNoBlink) != 0;
+    test::XBinFields fields;
+    fields.width = 5;
+    fields.height = 3;
+    fields.fontHeight = static_cast<std::uint8_t>(fontHeight);
+    fields.flags = static_cast<std::uint8_t>(flags);
+    std::vector<std::uint32_t> palette;
+    for (int entry = 0; entry < 16; ++entry) {
+        const int red = entry * 4;
+        const int green = 63 - entry * 3;
+        const int blue = (entry * 23) % 64;
+        fields.palette +=
+            {static_cast<char>(red), static_cast<char>(green), static_cast<char>(blue)};
+        const auto dac = [](int six) { return static_cast<std::uint32_t>(six << 2 | six >> 4); };
+        palette.push_back(dac(red) << 16 | dac(green) << 8 | dac(blue));
+    }
+    const int glyphs = twoFonts ? 512 : 256;
+    const auto fontRow = [](int glyph, int y) {
+        return static_cast<std::uint8_t>(glyph * 37 + y * 11 + (glyph >> 8) * 0x5A);
+    };
+    for (int glyph = 0; glyph < glyphs; ++glyph) {
+        for (int y = 0; y < fontHeight; ++y) {
+            fields.font.push_back(static_cast<char>(fontRow(glyph, y)));
+        }
+    }
+    std::vector<std::pair<int, int>> cells;
+    for (int cell = 0; cell < 15; ++cell) {
+        cells.emplace_back((cell * 53 + 7) % 256, (cell * 29 + 3) % 256);
+    }
+    std::string pairs;
+    for (const auto& [character, attribute] : cells) {
+        pairs += {static_cast<char>(character), static_cast<char>(attribute)};
+    }
+    // Compressed: the whole picture as one run of plain cells.
+    fields.data = (flags & test::kXBinCompressed) != 0 ? std::string(1, '\x0E') + pairs : pairs;
+
+    const TempFolder folder;
+    const auto input = folder.write("art.xb", test::xbinBytes(fields));
+    const Run result =
+        run(VELLUMO_CAT_BINARY, {u"--png"_s, qpath(folder / "art.png"), qpath(input)});
+    QCOMPARE(result.status, 0);
+    QCOMPARE(result.error, QString());
+    const QImage picture = readPng(folder / "art.png");
+    QCOMPARE(picture.size(), QSize(5 * 8, 3 * fontHeight));
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const auto [character, attribute] =
+                cells[static_cast<std::size_t>(y / fontHeight * 5 + x / 8)];
+            int foreground = attribute & 0x0F;
+            const int background = ice ? attribute >> 4 : (attribute >> 4) & 7;
+            int glyph = character;
+            if (twoFonts) {
+                glyph += (foreground & 8) != 0 ? 256 : 0;
+                foreground &= 7;
+            }
+            const bool lit = (fontRow(glyph, y % fontHeight) >> (7 - x % 8) & 1) != 0;
+            const std::uint32_t want =
+                palette[static_cast<std::size_t>(lit ? foreground : background)];
+            if ((picture.pixel(x, y) & 0xFFFFFF) != want) {
+                QFAIL(qPrintable(u"pixel %1, %2"_s.arg(x).arg(y)));
+            }
+        }
+    }
+}
+
+// A picture whose font's every glyph is a full block in the palette's orange: its thumbnail is
+// orange all over, in neither the text font nor the viewer's colours.
+void PictureExportTest::xbinThumbnailIsInItsOwnFontAndPalette() {
+    test::XBinFields fields;
+    fields.width = 4;
+    fields.height = 2;
+    fields.fontHeight = 8;
+    fields.flags = test::kXBinFont | test::kXBinPalette;
+    fields.palette = std::string(48, '\0');
+    fields.palette.replace(3, 3, std::string("\x3F\x20\x00", 3));
+    fields.font = test::xbinFont(256, 8, [](int) { return 0xFF; });
+    for (int cell = 0; cell < 8; ++cell) {
+        fields.data += std::string("x\x01", 2);
+    }
+    const TempFolder folder;
+    const auto input = folder.write("art.xb", test::xbinBytes(fields));
+    const Run result =
+        run(VELLUMO_THUMBNAILER_BINARY, {u"-s"_s, u"64"_s, qpath(input), qpath(folder / "t.png")});
+    QCOMPARE(result.error, QString());
+    QCOMPARE(result.status, 0);
+    const QImage thumbnail = readPng(folder / "t.png");
+    QCOMPARE(thumbnail.size(), QSize(64, 32));
+    for (int y = 0; y < thumbnail.height(); ++y) {
+        for (int x = 0; x < thumbnail.width(); ++x) {
+            QCOMPARE(thumbnail.pixel(x, y) & 0xFFFFFF, 0xFF8200U);
+        }
+    }
+}
+
+// --font names the face to draw with: it stands in for the picture's own font too, while the
+// picture's palette stays.
+void PictureExportTest::fontOptionReplacesAnXBinsOwnFont() {
+    test::XBinFields fields;
+    fields.width = 1;
+    fields.height = 1;
+    fields.fontHeight = 4;
+    fields.flags = test::kXBinFont | test::kXBinPalette;
+    fields.palette = std::string(48, '\0');
+    fields.palette.replace(3, 3, std::string("\x3F\x20\x00", 3));
+    fields.font = test::xbinFont(256, 4, [](int) { return 0xFF; });
+    fields.data = std::string("\xDB\x01", 2); // the full block, in the palette's orange
+    const TempFolder folder;
+    const auto input = folder.write("art.xb", test::xbinBytes(fields));
+    const Run result = run(VELLUMO_CAT_BINARY, {u"--png"_s, qpath(folder / "art.png"), u"--font"_s,
+                                                u"IBM VGA"_s, qpath(input)});
+    QCOMPARE(result.error, QString());
+    QCOMPARE(result.status, 0);
+    const QImage picture = readPng(folder / "art.png");
+    QCOMPARE(picture.size(), QSize(8, 16));
+    QCOMPARE(picture.pixel(0, 0) & 0xFFFFFF, 0xFF8200U);
+    QCOMPARE(picture.pixel(7, 15) & 0xFFFFFF, 0xFF8200U);
+}
+
 void PictureExportTest::ansiArtIsDrawnInItsColors() {
     std::string art;
     for (int row = 0; row < 100; ++row) {
