@@ -3,8 +3,14 @@
 #include "core/ansi/AnsiArtFile.h"
 #include "core/document/OpenError.h"
 #include "core/document/ReadableFile.h"
+#include "core/formats/AdfArt.h"
 #include "core/formats/ArtFormat.h"
 #include "core/formats/ArtFormatError.h"
+#include "core/formats/AvatarArt.h"
+#include "core/formats/BinArt.h"
+#include "core/formats/IdfArt.h"
+#include "core/formats/PcboardArt.h"
+#include "core/formats/TundraArt.h"
 #include "core/formats/XBinReader.h"
 
 #include <algorithm>
@@ -19,19 +25,48 @@ ArtScreen readXBinFile(std::string_view bytes, const SauceRecord* /*sauce*/, std
     return readXBin(bytes, mostRows);
 }
 
+// The readers that take the record and the limits as the ANSI reader does.
+template <ArtScreen (*read)(std::string_view, const std::optional<SauceRecord>&,
+                            const AnsiReadLimits&)>
+ArtScreen readWithRecord(std::string_view bytes, const SauceRecord* sauce, std::size_t mostRows) {
+    return read(bytes, sauce ? std::optional<SauceRecord>(*sauce) : std::nullopt,
+                AnsiReadLimits{.mostRows = mostRows});
+}
+
+ArtScreen readTundraFile(std::string_view bytes, const SauceRecord* sauce, std::size_t mostRows) {
+    std::optional<ArtScreen> art =
+        readTundraArt(bytes, sauce ? std::optional<SauceRecord>(*sauce) : std::nullopt,
+                      AnsiReadLimits{.mostRows = mostRows});
+    if (!art) {
+        throw ArtFormatError("the TundraDraw header is missing");
+    }
+    return std::move(*art);
+}
+
+// Two bytes a cell, up to the screen's cap of cells, after a header, font and palette.
+constexpr std::size_t kMostCellPairBytes = 2 * 8'000'000 + 4'096 + 256;
+// Art drawn by a stream of codes, and iCE Draw's runs with its font and palette at the end:
+// more than any such art holds, and no more than that is read into memory.
+constexpr std::size_t kMostStreamBytes = std::size_t{64} << 20;
+
 } // namespace
 
 std::optional<ArtFormatReader> artFormatReader(ArtFormat format) {
     switch (format) {
     case ArtFormat::XBin:
         return ArtFormatReader{kMostXBinBytes, readXBinFile};
-    // Each of these formats gets its reader here; until then a file of one is read as before.
     case ArtFormat::BinaryText:
+        return ArtFormatReader{kMostCellPairBytes, readWithRecord<readBinArt>};
     case ArtFormat::ArtWorx:
+        return ArtFormatReader{kMostCellPairBytes, readWithRecord<readAdfArt>};
     case ArtFormat::IceDraw:
+        return ArtFormatReader{kMostStreamBytes, readWithRecord<readIdfArt>};
     case ArtFormat::TundraDraw:
+        return ArtFormatReader{kMostStreamBytes, readTundraFile};
     case ArtFormat::PCBoard:
+        return ArtFormatReader{kMostStreamBytes, readWithRecord<readPcboardArt>};
     case ArtFormat::Avatar:
+        return ArtFormatReader{kMostStreamBytes, readWithRecord<readAvatarArt>};
     // ANSI has its own streaming reader, and text is no art.
     case ArtFormat::Ansi:
     case ArtFormat::Text:

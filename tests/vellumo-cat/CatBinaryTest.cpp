@@ -430,6 +430,22 @@ INSTANTIATE_TEST_SUITE_P(
             "\x1B[0;37;101mA\x1B[0m\n\x1B[0;5;37;41mA\x1B[0m\n",
             0,
             ""},
+        // PCBoard and Avatar codes colour the cells and never reach the terminal; a macro the
+        // art cannot know stays text.
+        CatCase{"PcboardCodesAreColours",
+                {{"board.pcb", "@X1EHi@X07 @USER@"}},
+                {"--color=always", "board.pcb"},
+                Sink::File,
+                "\x1B[0;93;44mHi\x1B[0;37;40m @USER@\x1B[0m\n",
+                0,
+                ""},
+        CatCase{"AvatarCodesAreColours",
+                {{"board.avt", "\x16\x01\x1EHi\x16\x01\x07 \x19x\x03"}},
+                {"--color=always", "board.avt"},
+                Sink::File,
+                "\x1B[0;93;44mHi\x1B[0;37;40m xxx\x1B[0m\n",
+                0,
+                ""},
         // The SAUCE font's code page shows the bytes while the charset is OEM; another charset
         // decodes them as it does text.
         CatCase{"SauceFontCodePage",

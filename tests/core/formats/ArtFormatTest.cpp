@@ -6,6 +6,7 @@
 #include "support/TempFolder.h"
 #include "support/XBinBytes.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
@@ -87,8 +88,14 @@ TEST(ReadArtScreen, ReadsXBinByItsSignatureAndKeepsTextAsText) {
     EXPECT_EQ(xbin->cells.rowBytes(0), "AB");
 
     EXPECT_FALSE(readArtScreen(folder.write("text.nfo", "XBIN is a format\r\n")));
-    // A format still without its reader reads as before: text unless ANSI says otherwise.
-    EXPECT_FALSE(readArtScreen(folder.write("art.adf", "\x01 palette")));
+    // Art of another format cut short in its header says so, naming the file.
+    try {
+        readArtScreen(folder.write("art.adf", "\x01 palette"));
+        ADD_FAILURE() << "an ArtWorx file without its palette was read";
+    } catch (const OpenError& error) {
+        EXPECT_THAT(error.what(), testing::HasSubstr("art.adf"));
+        EXPECT_THAT(error.what(), testing::HasSubstr("palette"));
+    }
 }
 
 // A record at the end is kept and is no part of the cells.
