@@ -2,6 +2,7 @@
 
 #include "core/ansi/AnsiInterpreter.h"
 #include "core/formats/ArtFormatError.h"
+#include "core/formats/TextModeAttribute.h"
 
 #include <algorithm>
 #include <array>
@@ -79,8 +80,10 @@ private:
                 look.secondFont = (foreground & 0x08U) != 0;
                 foreground &= 0x07U;
             }
-            look.foreground = AnsiColor::palette(static_cast<std::uint8_t>(foreground));
-            look.background = AnsiColor::palette(static_cast<std::uint8_t>(background));
+            look.foreground =
+                AnsiColor::palette(ansiIndexOfPcColour(static_cast<std::uint8_t>(foreground)));
+            look.background =
+                AnsiColor::palette(ansiIndexOfPcColour(static_cast<std::uint8_t>(background)));
             known = art_.cells.lookId(look);
         }
         return *known;
@@ -182,9 +185,9 @@ ArtScreen readXBin(std::string_view bytes, std::size_t mostRows) {
         }
         for (std::size_t entry = 0; entry < art.palette.size(); ++entry) {
             const std::size_t rgb = at + entry * 3;
-            art.palette[entry] = dacLevel(byteAt(bytes, rgb)) << 16 |
-                                 dacLevel(byteAt(bytes, rgb + 1)) << 8 |
-                                 dacLevel(byteAt(bytes, rgb + 2));
+            art.palette[ansiIndexOfPcColour(static_cast<std::uint8_t>(entry))] =
+                dacLevel(byteAt(bytes, rgb)) << 16 | dacLevel(byteAt(bytes, rgb + 1)) << 8 |
+                dacLevel(byteAt(bytes, rgb + 2));
         }
         at += kPaletteBytes;
     }

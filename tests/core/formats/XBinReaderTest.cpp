@@ -1,7 +1,9 @@
 #include "core/formats/XBinReader.h"
 
 #include "core/ansi/AnsiInterpreter.h"
+#include "core/ansi/VgaPalette.h"
 #include "core/formats/ArtFormatError.h"
+#include "core/formats/TextModeAttribute.h"
 #include "support/XBinBytes.h"
 
 #include <gtest/gtest.h>
@@ -21,10 +23,11 @@ using test::XBinFields;
 
 constexpr std::size_t kAnyRows = 1000;
 
-// The attribute byte a cell's look came from, for a screen read without iCE or 512 mode.
+// The attribute byte a cell's look came from, for a screen read without iCE or 512 mode. The
+// swap of the PC's and ANSI's colour numbers is its own inverse.
 int attributeOf(const AnsiLook& look) {
-    return look.foreground.paletteIndex() | look.background.paletteIndex() << 4 |
-           (look.blink ? 0x80 : 0);
+    return ansiIndexOfPcColour(look.foreground.paletteIndex()) |
+           ansiIndexOfPcColour(look.background.paletteIndex()) << 4 | (look.blink ? 0x80 : 0);
 }
 
 std::string rowAttributes(const AnsiScreen& screen, std::size_t row) {
@@ -193,11 +196,25 @@ TEST(XBinReader, PaletteIsWidenedAsTheDacDoes) {
     fields.flags = kXBinPalette;
     fields.palette.assign(48, '\0');
     fields.palette.replace(0, 3, std::string("\x3F\x20\x01", 3));
+    fields.palette.replace(3, 3, std::string("\x00\x00\x2A", 3));
     fields.palette.replace(45, 3, std::string("\x15\x2A\x3E", 3));
     const ArtScreen art = readXBin(xbinBytes(fields), kAnyRows);
     EXPECT_EQ(art.palette[0], 0xFF8204U);
+    // The file numbers its colours as the PC does (1 is blue), the looks as ANSI (4 is blue).
+    EXPECT_EQ(art.palette[4], 0x0000AAU);
     EXPECT_EQ(art.palette[1], 0x000000U);
     EXPECT_EQ(art.palette[15], 0x55AAFBU);
+}
+
+// Without a palette of its own the attribute's PC colours are the VGA's: blue on red.
+TEST(XBinReader, AttributeColoursAreThePcs) {
+    XBinFields fields;
+    fields.width = 1;
+    fields.data = std::string("A\x41", 2);
+    const ArtScreen art = readXBin(xbinBytes(fields), kAnyRows);
+    const AnsiLook look = art.cells.cell(0, 0).look;
+    EXPECT_EQ(rgbOf(look.foreground), 0x0000AAU);
+    EXPECT_EQ(rgbOf(look.background), 0xAA0000U);
 }
 
 struct FontCase {
@@ -228,9 +245,9 @@ TEST_P(XBinFont, IsTheScreensOwn) {
     const AnsiLook bright = art.cells.cell(0, 0).look;
     const AnsiLook dark = art.cells.cell(0, 1).look;
     EXPECT_EQ(bright.secondFont, c.twoFonts);
-    EXPECT_EQ(bright.foreground, AnsiColor::palette(c.twoFonts ? 6 : 14));
+    EXPECT_EQ(bright.foreground, AnsiColor::palette(c.twoFonts ? 3 : 11));
     EXPECT_FALSE(dark.secondFont);
-    EXPECT_EQ(dark.foreground, AnsiColor::palette(6));
+    EXPECT_EQ(dark.foreground, AnsiColor::palette(3));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -250,7 +267,7 @@ TEST(XBinReader, FiveHundredTwelveWithoutAFontKeepsBrightColours) {
     const ArtScreen art = readXBin(xbinBytes(fields), kAnyRows);
     EXPECT_TRUE(art.embeddedFont.empty());
     EXPECT_FALSE(art.cells.cell(0, 0).look.secondFont);
-    EXPECT_EQ(art.cells.cell(0, 0).look.foreground, AnsiColor::palette(14));
+    EXPECT_EQ(art.cells.cell(0, 0).look.foreground, AnsiColor::palette(11));
 }
 
 // Without blink the attribute's top bit brightens the background.
@@ -262,7 +279,7 @@ TEST(XBinReader, NoBlinkGivesIceColours) {
     const ArtScreen art = readXBin(xbinBytes(fields), kAnyRows);
     EXPECT_TRUE(art.iceColors);
     const AnsiLook look = art.cells.cell(0, 0).look;
-    EXPECT_EQ(look.background, AnsiColor::palette(12));
+    EXPECT_EQ(look.background, AnsiColor::palette(9));
     EXPECT_FALSE(look.blink);
 }
 
