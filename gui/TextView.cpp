@@ -154,24 +154,12 @@ std::unique_ptr<LineDecoder> TextView::decoderFor(CharsetCode code, const ArtScr
 }
 
 std::optional<std::array<char32_t, 256>> TextView::artCharacters() const {
-    if (charset_ == kOemCharset) {
-        return screenCharactersOf(art_->font.codePage);
-    }
-    if (isDoubleByteCodePage(codePageOf(charset_))) {
+    // The font has no picture for a control character, nor for a byte that is no character
+    // alone: those cells show only their background. A double-byte charset is drawn as text.
+    if (charset_ != kOemCharset && isDoubleByteCodePage(codePageOf(charset_))) {
         return std::nullopt;
     }
-    // Each byte as the charset decodes it alone. The font has no picture for a control
-    // character, nor for a byte that is no character alone: those cells show only their
-    // background.
-    const std::unique_ptr<LineDecoder> decoder = makeLineDecoder(charset_);
-    std::array<char32_t, 256> characters{};
-    DecodedLine decoded;
-    for (std::size_t byte = 0; byte < characters.size(); ++byte) {
-        const char one = static_cast<char>(byte);
-        decoder->decode(std::string_view(&one, 1), decoded);
-        characters[byte] = decoded.text.size() == 1 ? decoded.text[0] : U'\uFFFD';
-    }
-    return characters;
+    return artCharactersIn(charset_, art_->font.codePage);
 }
 
 void TextView::chooseScreenGlyphs() {

@@ -1,5 +1,6 @@
 #include "render/ScreenFont.h"
 
+#include "core/charsets/LineDecoder.h"
 #include "core/fonts/ScreenCharacters.h"
 
 #include <QFont>
@@ -63,6 +64,21 @@ std::optional<GlyphMasks> artScreenMasks(const ArtScreen& art,
         return GlyphMasks::fromRows(art.embeddedFont, art.font.cell.height);
     }
     return screenFontMasks(art.font.face, characters, problem, find);
+}
+
+std::array<char32_t, 256> artCharactersIn(CharsetCode charset, int artCodePage) {
+    if (charset == kOemCharset) {
+        return screenCharactersOf(artCodePage);
+    }
+    const auto decoder = makeLineDecoder(charset);
+    std::array<char32_t, 256> characters{};
+    DecodedLine decoded;
+    for (std::size_t byte = 0; byte < characters.size(); ++byte) {
+        const char one = static_cast<char>(byte);
+        decoder->decode(std::string_view(&one, 1), decoded);
+        characters[byte] = decoded.text.size() == 1 ? decoded.text[0] : U'\uFFFD';
+    }
+    return characters;
 }
 
 } // namespace vellumo

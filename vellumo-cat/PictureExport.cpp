@@ -88,24 +88,6 @@ int exportAnsiPicture(const CatOptions& options, const ArtPainter& painter, cons
     return 0;
 }
 
-// The characters the bytes show: with the OEM charset, those of the art's own code page, as
-// its screen showed them; with another, those that charset decodes a byte to (a byte that is
-// no character alone, such as a lead byte, shows nothing).
-std::array<char32_t, 256> byteCharacters(const CatOptions& options, const SauceFontChoice& font) {
-    if (options.charset == kOemCharset) {
-        return screenCharactersOf(font.codePage);
-    }
-    const auto decoder = makeLineDecoder(options.charset);
-    std::array<char32_t, 256> characters{};
-    DecodedLine decoded;
-    for (std::size_t byte = 0; byte < characters.size(); ++byte) {
-        const char one = static_cast<char>(byte);
-        decoder->decode(std::string_view(&one, 1), decoded);
-        characters[byte] = decoded.text.size() == 1 ? decoded.text[0] : U'\uFFFD';
-    }
-    return characters;
-}
-
 // An art screen in its screen font's own pixels, each a square of whole device pixels: as many
 // rows and columns as fit a picture.
 int exportScreenPicture(const CatOptions& options, const ArtScreen& art, const GlyphMasks& masks) {
@@ -221,7 +203,7 @@ int exportPicture(const CatOptions& options) {
         }
         std::string problem;
         const std::optional<GlyphMasks> masks =
-            artScreenMasks(*art, byteCharacters(options, art->font), problem);
+            artScreenMasks(*art, artCharactersIn(options.charset, art->font.codePage), problem);
         if (masks) {
             return exportScreenPicture(options, *art, *masks);
         }
@@ -252,7 +234,8 @@ int exportPicture(const CatOptions& options) {
         }
         std::string problem;
         if (const std::optional<GlyphMasks> masks =
-                screenFontMasks(screen.font.face, byteCharacters(options, screen.font), problem)) {
+                screenFontMasks(screen.font.face,
+                                artCharactersIn(options.charset, screen.font.codePage), problem)) {
             return exportScreenPicture(options, screen, *masks);
         }
         complain(problem);
