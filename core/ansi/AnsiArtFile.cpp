@@ -25,8 +25,8 @@ std::optional<AnsiArt> readAnsiArtFile(const std::filesystem::path& file,
     }
     while (!reading->readMore(std::numeric_limits<std::size_t>::max()).done) {
     }
-    std::optional<SauceRecord> sauce = reading->art().sauce;
-    return AnsiArt{reading->takeScreen(), std::move(sauce)};
+    ArtScreen art = reading->takeArt();
+    return AnsiArt{std::move(art.cells), std::move(art.sauce)};
 }
 
 } // namespace vellumo

@@ -65,7 +65,14 @@ AnsiArtReading::Step AnsiArtReading::readMore(std::size_t mostBytes) {
         }
         const std::size_t wanted = static_cast<std::size_t>(
             std::min<std::uint64_t>({piece_.size(), textEnd_ - offset_, budget}));
-        const std::size_t got = input_->readAt(piece_.data(), wanted, offset_);
+        std::size_t got = 0;
+        try {
+            got = input_->readAt(piece_.data(), wanted, offset_);
+        } catch (...) {
+            done_ = true;
+            interpreter_->screen();
+            throw;
+        }
         if (got == 0) {
             // The file is shorter than it was when opened: what it held is all there is.
             done_ = true;
@@ -84,8 +91,10 @@ AnsiArtReading::Step AnsiArtReading::readMore(std::size_t mostBytes) {
     return Step{art_.cells.takeChangedRows(), done_};
 }
 
-AnsiScreen AnsiArtReading::takeScreen() {
-    return interpreter_->takeScreen();
+ArtScreen AnsiArtReading::takeArt() {
+    done_ = true;
+    art_.cells = interpreter_->takeScreen();
+    return std::move(art_);
 }
 
 } // namespace vellumo

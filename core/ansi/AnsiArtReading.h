@@ -43,7 +43,7 @@ public:
     };
     // Interprets up to `mostBytes` more bytes of the text (at least one when any is left), and
     // leaves the art settled to be read. Throws OpenError when the file cannot be read any
-    // more; what was read until then stays.
+    // more; what was read until then stays, and the reading is done.
     Step readMore(std::size_t mostBytes);
     bool done() const { return done_; }
 
@@ -53,8 +53,8 @@ public:
     std::uint64_t bytesRead() const { return offset_; }
     std::uint64_t textBytes() const { return textEnd_; }
 
-    // The screen of the whole art once read, taken out of the reading.
-    AnsiScreen takeScreen();
+    // The art once read, taken out of the reading, which is then done with.
+    ArtScreen takeArt();
 
 private:
     AnsiArtReading(std::unique_ptr<ReadableFile> input, const std::optional<SauceTrailer>& trailer,

@@ -150,7 +150,7 @@ TEST_P(AnsiArtReadingTest, StepsOfAnySizeEndInTheScreenOfTheWholeFile) {
                           AnsiOptions{.width = read.width(),
                                       .iceColors = reading->art().iceColors,
                                       .mostCells = read.width() * read.mostRows()});
-        expectSameScreen(reading->takeScreen(), atOnce, where);
+        expectSameScreen(reading->takeArt().cells, atOnce, where);
     }
 }
 
