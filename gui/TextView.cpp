@@ -100,8 +100,6 @@ TextView::TextView(QWidget* parent) : QFrame(parent), decoder_(makeLineDecoder(c
             const auto start = std::chrono::steady_clock::now();
             readArtWhile([&] { return std::chrono::steady_clock::now() - start < kArtSlice; });
         } catch (...) {
-            finishArtReading();
-            update();
             reportFailure();
         }
         emit artRead();
@@ -211,15 +209,22 @@ void TextView::readArtWhile(const std::function<bool()>& goOn) {
     const std::size_t oldLooks = art_->cells.lookCount();
     AnsiScreen::RowRange changed;
     bool done = false;
-    while (!done && goOn()) {
-        const AnsiArtReading::Step step = artReading_->readMore(kArtStepBytes);
-        if (!step.changedRows.empty()) {
-            changed = changed.empty()
-                          ? step.changedRows
-                          : AnsiScreen::RowRange{std::min(changed.from, step.changedRows.from),
-                                                 std::max(changed.to, step.changedRows.to)};
+    try {
+        while (!done && goOn()) {
+            const AnsiArtReading::Step step = artReading_->readMore(kArtStepBytes);
+            if (!step.changedRows.empty()) {
+                changed = changed.empty()
+                              ? step.changedRows
+                              : AnsiScreen::RowRange{std::min(changed.from, step.changedRows.from),
+                                                     std::max(changed.to, step.changedRows.to)};
+            }
+            done = step.done;
         }
-        done = step.done;
+    } catch (...) {
+        // The file could not be read on: what was read of it stays shown.
+        showReadRows({0, std::max(oldHeight, art_->cells.height())}, oldHeight, oldLooks);
+        finishArtReading();
+        throw;
     }
     showReadRows(changed, oldHeight, oldLooks);
     if (done) {
@@ -241,14 +246,15 @@ void TextView::showReadRows(AnsiScreen::RowRange changed, std::size_t oldHeight,
     if (changed.from < oldHeight) {
         // Rows already there were drawn over: what was decoded of them is stale.
         shownLines_.clear();
+        // The selection is read within the rows there are, but the caret must stand in them.
         const TextSelection selected = selection();
-        const bool caretGone = selected.end.line >= cells.height();
+        const bool caretGone = caret().line >= cells.height();
         const auto touched = [&](std::size_t line) {
             return line >= changed.from && line < changed.to;
         };
         const bool multiByte =
             charset_ != kOemCharset && isDoubleByteCodePage(codePageOf(charset_));
-        if (caretGone && cells.height() < oldHeight) {
+        if (caretGone) {
             // The art cleared its screen under the caret.
             caret_.reset();
             emit caretChanged();
