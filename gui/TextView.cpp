@@ -165,8 +165,13 @@ void TextView::setArtReading(std::unique_ptr<AnsiArtReading> reading) {
         0.0, std::ceil((shownOn ? shownOn->availableGeometry().height() : 0) / cellHeight())));
     const std::size_t firstScreen = std::max(visibleRows(), screenRows);
     std::size_t steps = 0;
-    readArtWhile(
-        [&] { return art_->cells.height() <= firstScreen && ++steps <= kFirstScreenSteps; });
+    try {
+        readArtWhile(
+            [&] { return art_->cells.height() <= firstScreen && ++steps <= kFirstScreenSteps; });
+    } catch (...) {
+        // What was read is shown all the same, and the window goes on with it.
+        reportFailure();
+    }
     if (artReading_) {
         artReadingTimer_.start();
     }

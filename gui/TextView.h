@@ -83,7 +83,9 @@ public:
     // until the rows fill the view, or a few megabytes at most) and reads the rest a slice at
     // a time on the event loop, each slice short enough to leave the window responsive. Rows
     // that come in extend the text; rows the art changes, above as well, are drawn again; the
-    // caret and selection keep their places. Showing anything else stops the reading.
+    // caret and selection keep their places. Showing anything else stops the reading. A file
+    // that can no longer be read is reported, and what was read of it stays shown. `reading`
+    // is not null.
     void setArtReading(std::unique_ptr<AnsiArtReading> reading);
     // Whether the art shown is still being read.
     bool readingArt() const { return artReading_ != nullptr; }
