@@ -68,10 +68,12 @@ constexpr std::size_t kMostScreenGlyphs = 32;
 // size: their own at 8 points, the size the text font has by default.
 constexpr double kPointsPerScreenFontZoom = 8.0;
 
-// Art being read is read this many bytes at a time, each a few milliseconds at most.
-constexpr std::size_t kArtStepBytes = std::size_t{64} << 10;
-// Art read before the first paint, at most: a few dozen milliseconds.
-constexpr std::size_t kFirstScreenSteps = 64;
+// Art being read is read this many bytes at a time: a tenth of a millisecond for most art, and
+// little enough that art which erases a tall screen over and over holds the window no longer
+// than a few frames.
+constexpr std::size_t kArtStepBytes = std::size_t{16} << 10;
+// Art read before the first paint, at most: 4 MB, a few dozen milliseconds.
+constexpr std::size_t kFirstScreenSteps = 256;
 // How long the window lends itself to reading art between its events: well within a frame.
 constexpr std::chrono::milliseconds kArtSlice{8};
 
