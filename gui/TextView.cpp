@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QWheelEvent>
 #include <algorithm>
 #include <chrono>
@@ -67,6 +68,15 @@ constexpr std::size_t kMostScreenGlyphs = 32;
 // size: their own at 8 points, the size the text font has by default.
 constexpr double kPointsPerScreenFontZoom = 8.0;
 
+// Art being read is read this many bytes at a time: a tenth of a millisecond for most art, and
+// little enough that art which erases a tall screen over and over holds the window no longer
+// than a few frames.
+constexpr std::size_t kArtStepBytes = std::size_t{16} << 10;
+// Art read before the first paint, at most: 4 MB, a few dozen milliseconds.
+constexpr std::size_t kFirstScreenSteps = 256;
+// How long the window lends itself to reading art between its events: well within a frame.
+constexpr std::chrono::milliseconds kArtSlice{8};
+
 } // namespace
 
 TextView::TextView(QWidget* parent) : QFrame(parent), decoder_(makeLineDecoder(charset_)) {
@@ -85,6 +95,17 @@ TextView::TextView(QWidget* parent) : QFrame(parent), decoder_(makeLineDecoder(c
             reportFailure();
         }
     });
+    // A zero wait: a slice whenever the events that came in meanwhile have been handled.
+    artReadingTimer_.setInterval(0);
+    connect(&artReadingTimer_, &QTimer::timeout, this, [this] {
+        try {
+            const auto start = std::chrono::steady_clock::now();
+            readArtWhile([&] { return std::chrono::steady_clock::now() - start < kArtSlice; });
+        } catch (...) {
+            reportFailure();
+        }
+        emit artRead();
+    });
 }
 
 TextView::~TextView() = default;
@@ -97,7 +118,10 @@ void TextView::setDocument(Document document) {
     shownLines_.readFrom(documentLines_);
     document_ = std::move(document);
     screenCells_.reset();
-    art_.reset();
+    art_ = nullptr;
+    ownArt_.reset();
+    artReading_.reset();
+    artReadingTimer_.stop();
     ownGlyphs_.reset();
     screenGlyphs_ = nullptr;
     blinkingLooks_.clear();
@@ -122,28 +146,159 @@ void TextView::setAnsiScreen(AnsiScreen screen) {
 void TextView::setArtScreen(ArtScreen art) {
     // Made first: should it fail, the view keeps what it showed.
     std::unique_ptr<LineDecoder> decoder = decoderFor(charset_, &art);
-    // The looks that blink, found once: art has few looks, and a row in view is then told to
-    // blink by its looks alone.
-    std::vector<bool> blinking;
-    if (!art.iceColors) {
-        for (std::size_t look = 0; look < art.cells.lookCount(); ++look) {
-            if (art.cells.look(static_cast<AnsiScreen::LookId>(look)).blink) {
-                blinking.resize(art.cells.lookCount());
-                blinking[look] = true;
-            }
-        }
-    }
-    shownLines_.readFrom(ansiRows_);
     screenCells_.reset();
+    ownArt_.emplace(std::move(art));
+    showArt(*ownArt_, std::move(decoder));
+    artReading_.reset();
+    artReadingTimer_.stop();
+}
+
+void TextView::setArtReading(std::unique_ptr<AnsiArtReading> reading) {
+    std::unique_ptr<LineDecoder> decoder = decoderFor(charset_, &reading->art());
+    screenCells_.reset();
+    showArt(reading->art(), std::move(decoder));
+    artReading_ = std::move(reading);
+    ownArt_.reset();
+    // The first screen before the first paint: as many rows as the view could show on its
+    // screen, laid out or not yet. A file that fills it late (its rows drawn far into it, or
+    // not at all) is shown with what a few megabytes drew, and the rest follows.
+    const QScreen* shownOn = screen();
+    const auto screenRows = static_cast<std::size_t>(std::max(
+        0.0, std::ceil((shownOn ? shownOn->availableGeometry().height() : 0) / cellHeight())));
+    const std::size_t firstScreen = std::max(visibleRows(), screenRows);
+    std::size_t steps = 0;
+    try {
+        readArtWhile(
+            [&] { return art_->cells.height() <= firstScreen && ++steps <= kFirstScreenSteps; });
+    } catch (...) {
+        // What was read is shown all the same, and the window goes on with it.
+        reportFailure();
+    }
+    if (artReading_) {
+        artReadingTimer_.start();
+    }
+}
+
+void TextView::showArt(const ArtScreen& art, std::unique_ptr<LineDecoder> decoder) {
+    shownLines_.readFrom(ansiRows_);
     ownGlyphs_.reset();
     screenGlyphs_ = nullptr;
-    art_.emplace(std::move(art));
-    blinkingLooks_ = std::move(blinking);
+    art_ = &art;
+    blinkingLooks_.clear();
+    findBlinkingLooks(0);
     document_ = Document();
     shownAtMs_ = blinkClock_();
     blinkShown_ = true;
     chooseScreenGlyphs();
     showFromTheTop(std::move(decoder));
+}
+
+void TextView::findBlinkingLooks(std::size_t firstLook) {
+    // The looks that blink, found once: art has few looks, and a row in view is then told to
+    // blink by its looks alone.
+    if (art_->iceColors) {
+        return;
+    }
+    const AnsiScreen& cells = art_->cells;
+    for (std::size_t look = firstLook; look < cells.lookCount(); ++look) {
+        if (cells.look(static_cast<AnsiScreen::LookId>(look)).blink) {
+            blinkingLooks_.resize(cells.lookCount());
+            blinkingLooks_[look] = true;
+        }
+    }
+}
+
+void TextView::readArtWhile(const std::function<bool()>& goOn) {
+    if (!artReading_) {
+        return;
+    }
+    const std::size_t oldHeight = art_->cells.height();
+    const std::size_t oldLooks = art_->cells.lookCount();
+    AnsiScreen::RowRange changed;
+    bool done = false;
+    try {
+        while (!done && goOn()) {
+            const AnsiArtReading::Step step = artReading_->readMore(kArtStepBytes);
+            if (!step.changedRows.empty()) {
+                changed = changed.empty()
+                              ? step.changedRows
+                              : AnsiScreen::RowRange{std::min(changed.from, step.changedRows.from),
+                                                     std::max(changed.to, step.changedRows.to)};
+            }
+            done = step.done;
+        }
+    } catch (...) {
+        // The file could not be read on: what was read of it stays shown.
+        showReadRows({0, std::max(oldHeight, art_->cells.height())}, oldHeight, oldLooks);
+        finishArtReading();
+        throw;
+    }
+    showReadRows(changed, oldHeight, oldLooks);
+    if (done) {
+        finishArtReading();
+    }
+}
+
+void TextView::showReadRows(AnsiScreen::RowRange changed, std::size_t oldHeight,
+                            std::size_t oldLooks) {
+    const bool blinked = !blinkingLooks_.empty();
+    findBlinkingLooks(oldLooks);
+    if (!blinked && !blinkingLooks_.empty()) {
+        scheduleBlink();
+    }
+    if (changed.empty()) {
+        return;
+    }
+    const AnsiScreen& cells = art_->cells;
+    if (changed.from < oldHeight) {
+        // Rows already there were drawn over: what was decoded of them is stale.
+        shownLines_.clear();
+        // The selection is read within the rows there are, but the caret must stand in them.
+        const TextSelection selected = selection();
+        const bool caretGone = caret().line >= cells.height();
+        const auto touched = [&](std::size_t line) {
+            return line >= changed.from && line < changed.to;
+        };
+        const bool multiByte =
+            charset_ != kOemCharset && isDoubleByteCodePage(codePageOf(charset_));
+        if (caretGone) {
+            // The art cleared its screen under the caret.
+            caret_.reset();
+            emit caretChanged();
+        } else if (multiByte && (touched(selected.start.line) || touched(selected.end.line))) {
+            caret_.settleOnCharacterStart();
+            emit caretChanged();
+        }
+        if (cells.height() < oldHeight) {
+            topLine_ = std::min(topLine_, maxTopLine());
+        }
+    }
+    // The rows in view that changed, and those that went.
+    const std::size_t viewEnd = topLine_ + visibleRows() + 1;
+    const std::size_t from = std::max(changed.from, topLine_);
+    const std::size_t to = std::min(changed.to, viewEnd);
+    if (from < to) {
+        const QRect area = contentsRect();
+        const qreal top = static_cast<qreal>(from - topLine_) * cellHeight();
+        const qreal height = static_cast<qreal>(to - from) * cellHeight();
+        update(QRectF(area.left(), area.top() + top, area.width(), height)
+                   .toAlignedRect()
+                   .intersected(area));
+    }
+    emit textChanged();
+}
+
+void TextView::finishArtReading() {
+    artReadingTimer_.stop();
+    if (!artReading_) {
+        return;
+    }
+    // The painters and the decoded lines point into the art, which moves.
+    screenCells_.reset();
+    shownLines_.clear();
+    ownArt_.emplace(artReading_->takeArt());
+    art_ = &*ownArt_;
+    artReading_.reset();
 }
 
 std::unique_ptr<LineDecoder> TextView::decoderFor(CharsetCode code, const ArtScreen* art) const {
@@ -296,7 +451,7 @@ void TextView::updateBlinkingRows() {
 }
 
 void TextView::setCharset(CharsetCode code) try {
-    std::unique_ptr<LineDecoder> decoder = decoderFor(code, art_ ? &*art_ : nullptr);
+    std::unique_ptr<LineDecoder> decoder = decoderFor(code, art_);
     charset_ = code;
     if (document_.splitAsUnicode()) {
         showSplit(false, std::move(decoder));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ansi/AnsiArtReading.h"
 #include "core/ansi/AnsiScreen.h"
 #include "core/ansi/ArtScreen.h"
 #include "core/charsets/Charset.h"
@@ -78,9 +79,20 @@ public:
     // character the font lacks is blank); the double-byte charsets' are drawn in the text
     // font.
     void setArtScreen(ArtScreen art);
-    // The art shown, or null while the view shows a document.
+    // The same for ANSI art still being read: the view shows its first screen at once (it reads
+    // until the rows fill the view, or a few megabytes at most) and reads the rest a slice at
+    // a time on the event loop, each slice short enough to leave the window responsive. Rows
+    // that come in extend the text; rows the art changes, above as well, are drawn again; the
+    // caret and selection keep their places. Showing anything else stops the reading. A file
+    // that can no longer be read is reported, and what was read of it stays shown. `reading`
+    // is not null.
+    void setArtReading(std::unique_ptr<AnsiArtReading> reading);
+    // Whether the art shown is still being read.
+    bool readingArt() const { return artReading_ != nullptr; }
+    // The art shown, or null while the view shows a document. While art is being read, what
+    // has been read of it.
     const AnsiScreen* ansiScreen() const { return art_ ? &art_->cells : nullptr; }
-    const ArtScreen* artScreen() const { return art_ ? &*art_ : nullptr; }
+    const ArtScreen* artScreen() const { return art_; }
 
     // Why the art shown is drawn in the text font rather than its screen font (which font and
     // package are missing); empty when it is drawn in its screen font or no art is shown.
@@ -195,6 +207,9 @@ signals:
     void textChanged();
     // The caret moved or the selection changed.
     void caretChanged();
+    // A slice of the art being read has been read (the last one too, once readingArt() is
+    // false).
+    void artRead();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -226,14 +241,14 @@ private:
     // The rows of the ANSI art shown, none while there is none.
     class AnsiRows final : public TextLines {
     public:
-        explicit AnsiRows(const std::optional<ArtScreen>& art) noexcept : art_(&art) {}
+        explicit AnsiRows(const ArtScreen* const& art) noexcept : art_(&art) {}
         std::size_t lineCount() const override { return *art_ ? (*art_)->cells.height() : 0; }
         std::string_view line(std::size_t index) const override {
             return (*art_)->cells.rowBytes(index);
         }
 
     private:
-        const std::optional<ArtScreen>* art_;
+        const ArtScreen* const* art_;
     };
 
     // A screen font's masks for the characters the bytes show, made once for each face and
@@ -246,6 +261,17 @@ private:
         std::string problem;
     };
 
+    // Shows art, held by ownArt_ or by the reading, from its top.
+    void showArt(const ArtScreen& art, std::unique_ptr<LineDecoder> decoder);
+    // Notes which of the art's looks from `firstLook` on blink.
+    void findBlinkingLooks(std::size_t firstLook);
+    // Reads the art being read for as long as `goOn` says, then shows what changed.
+    void readArtWhile(const std::function<bool()>& goOn);
+    // Shows the rows a reading changed: redraws those in view, forgets their decoded text and
+    // keeps the caret, the selection and the scrolling valid for the rows there are now.
+    void showReadRows(AnsiScreen::RowRange changed, std::size_t oldHeight, std::size_t oldLooks);
+    // The whole art is read: it is kept, and the file let go.
+    void finishArtReading();
     // Decodes the new text with `decoder` and shows it from its top, the caret there.
     void showFromTheTop(std::unique_ptr<LineDecoder> decoder);
     // Appends line[from, to), both character starts, decoded, a piece at a time.
@@ -297,7 +323,12 @@ private:
 
     Document document_;
     DocumentLines documentLines_{document_};
-    std::optional<ArtScreen> art_;
+    // The art shown: ownArt_, the art being read, or none.
+    const ArtScreen* art_ = nullptr;
+    std::optional<ArtScreen> ownArt_;
+    std::unique_ptr<AnsiArtReading> artReading_;
+    // Runs a slice of the reading each time the event loop comes round.
+    QTimer artReadingTimer_;
     AnsiRows ansiRows_{art_};
     CharsetCode charset_ = kOemCharset;
     std::unique_ptr<LineDecoder> decoder_;

@@ -3,6 +3,7 @@
 #include "core/ansi/AnsiArtFile.h"
 #include "core/charsets/LineDecoder.h"
 #include "core/document/DocumentReader.h"
+#include "core/formats/ArtFileReader.h"
 #include "core/settings/ProfileFile.h"
 #include "core/settings/Settings.h"
 #include "core/window/ErrorText.h"
@@ -203,6 +204,7 @@ void TfmMain::createComponents() {
     Memo->setObjectName(QStringLiteral("Memo"));
     setCentralWidget(Memo);
     connect(Memo, &TextView::doubleClicked, this, &TfmMain::mnuOpenClick);
+    connect(Memo, &TextView::artRead, this, &TfmMain::tellArtCut);
     Memo->setOwnerScrollsVertically(true);
 
     inputPreview_ = new InputPreview(this);
@@ -560,33 +562,56 @@ void TfmMain::openFile(const QString& path) {
     guarded([&] {
         const QString absolute = QFileInfo(path).absoluteFilePath();
         const QString leftOut = showFile(toPath(absolute));
+        shownFileName_ = absolute;
         statusLabel_->setText(openedStatus(absolute, leftOut));
     });
 }
 
 void TfmMain::commandLineLoad(const std::filesystem::path& path) {
     // The status bar goes on asking for a file, unless something was left out.
+    shownFileName_.clear();
     if (const QString leftOut = showFile(path); !leftOut.isEmpty()) {
         statusLabel_->setText(leftOut);
     }
 }
 
 QString TfmMain::showFile(const std::filesystem::path& path) {
-    if (std::optional<ArtScreen> art = readArtScreen(path)) {
-        QString leftOut = cutNote(art->cells);
-        showArtScreen(std::move(*art));
-        // The art is drawn all the same, in the text font: say why it does not look its own.
-        if (const QString problem = Memo->screenFontProblem(); !problem.isEmpty()) {
-            if (!toldFontProblems_.contains(problem)) {
-                toldFontProblems_.append(problem);
-                tellOnStandardError(problem.toStdString());
-            }
-            leftOut = leftOut.isEmpty() ? problem : leftOut + QStringLiteral("; ") + problem;
-        }
-        return leftOut;
+    OpenedArtFile art = openArtFile(path);
+    if (art.reading) {
+        showArtReading(std::move(art.reading));
+    } else if (art.whole) {
+        showArtScreen(std::move(*art.whole));
+    } else {
+        showDocument(readDocument(path));
+        return {};
     }
-    showDocument(readDocument(path));
-    return {};
+    // The art is drawn all the same, in the text font: say why it does not look its own.
+    artFontProblem_ = Memo->screenFontProblem();
+    if (!artFontProblem_.isEmpty() && !toldFontProblems_.contains(artFontProblem_)) {
+        toldFontProblems_.append(artFontProblem_);
+        tellOnStandardError(artFontProblem_.toStdString());
+    }
+    const QString cut = cutNote(*Memo->ansiScreen());
+    artCutTold_ = !cut.isEmpty();
+    return artLeftOut(cut);
+}
+
+QString TfmMain::artLeftOut(const QString& cut) const {
+    if (cut.isEmpty() || artFontProblem_.isEmpty()) {
+        return cut.isEmpty() ? artFontProblem_ : cut;
+    }
+    return cut + QStringLiteral("; ") + artFontProblem_;
+}
+
+void TfmMain::tellArtCut() {
+    const AnsiScreen* screen = Memo->ansiScreen();
+    if (artCutTold_ || screen == nullptr || !screen->wasCut()) {
+        return;
+    }
+    artCutTold_ = true;
+    const QString leftOut = artLeftOut(cutNote(*screen));
+    statusLabel_->setText(shownFileName_.isEmpty() ? leftOut
+                                                   : openedStatus(shownFileName_, leftOut));
 }
 
 void TfmMain::showDocument(Document document) {
@@ -598,6 +623,12 @@ void TfmMain::showDocument(Document document) {
 void TfmMain::showArtScreen(ArtScreen art) {
     const QString toolTip = art.sauce ? sauceToolTip(*art.sauce) : QString();
     Memo->setArtScreen(std::move(art));
+    showShownTextDetails(toolTip);
+}
+
+void TfmMain::showArtReading(std::unique_ptr<AnsiArtReading> reading) {
+    const QString toolTip = reading->art().sauce ? sauceToolTip(*reading->art().sauce) : QString();
+    Memo->setArtReading(std::move(reading));
     showShownTextDetails(toolTip);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ansi/AnsiArtFile.h"
+#include "core/ansi/AnsiArtReading.h"
 #include "core/ansi/ArtScreen.h"
 #include "core/charsets/Charset.h"
 #include "core/document/Document.h"
@@ -198,6 +199,12 @@ private:
     void showDocument(Document document);
     // Shows ANSI art just read, the same way.
     void showArtScreen(ArtScreen art);
+    // Shows ANSI art being read, the same way; the view reads the rest while it is shown.
+    void showArtReading(std::unique_ptr<AnsiArtReading> reading);
+    // What the status bar says was left out of the art shown: the cut, the missing font.
+    QString artLeftOut(const QString& cut) const;
+    // Says in the status bar, once, that art being read went on below the rows it may have.
+    void tellArtCut();
     // The SAUCE record's tooltip, and the charset entries that apply to what is shown.
     void showShownTextDetails(const QString& toolTip);
 
@@ -219,6 +226,14 @@ private:
 
     // The missing screen fonts already told of on standard error: each is told once a run.
     QStringList toldFontProblems_;
+
+    // The file shown, as the status bar names it; empty for the command line's, which it does
+    // not name.
+    QString shownFileName_;
+    // Why the art shown is not drawn in its own font; empty when it is.
+    QString artFontProblem_;
+    // The art shown has been said to be cut.
+    bool artCutTold_ = false;
 
     QString lastOpenPath_;
     QString lastOpenFilter_;

@@ -4,18 +4,25 @@
 // and 24-bit colors. Prints MB/s of ANSI into cells, best of a few rounds, by the clock and by
 // the processor time the process was given (the two part when other work shares the machine).
 // Then times files that erase over and over a screen they made tall with one cursor step:
-// erasing must cost what the art draws, not what the screen could hold.
+// erasing must cost what the art draws, not what the screen could hold. Last, reads the art and
+// the worst of those files from a file in steps, as the window does while it shows them: the
+// longest step is how long the window's events wait.
 //
 //   vellumo-bench-ansi [ROWS]        (default 60 000 rows, about 15 MB)
+#include "core/ansi/AnsiArtReading.h"
 #include "core/ansi/AnsiInterpreter.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
 #include <random>
 #include <string>
 #include <time.h>
+#include <unistd.h>
 
 namespace {
 
@@ -115,6 +122,42 @@ void timeEraseBombs() {
     }
 }
 
+// Reads a file as the window reads art while it shows it, a step of `stepBytes` at a time: the
+// whole reading, and the longest step, which holds the window's events back.
+void timeSteps(const char* name, const std::string& text, std::size_t width,
+               std::size_t stepBytes) {
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("vellumo-bench-ansi-" + std::to_string(getpid()));
+    {
+        // The end of the text, and a SAUCE record of ANSI art `width` columns wide.
+        std::string record = "\x1A"
+                             "SAUCE00";
+        record.resize(1 + 90, ' ');
+        record.append(4, '\0');
+        record += '\x01';
+        record += '\x01';
+        record += static_cast<char>(width & 0xFF);
+        record += static_cast<char>(width >> 8);
+        record.resize(1 + 128, '\0');
+        std::ofstream out(file, std::ios::binary);
+        out << text << record;
+    }
+    const auto start = Clock::now();
+    std::unique_ptr<vellumo::AnsiArtReading> reading = vellumo::AnsiArtReading::open(file);
+    double longest = 0;
+    std::size_t steps = 0;
+    for (bool done = false; !done; ++steps) {
+        const auto stepStart = Clock::now();
+        done = reading->readMore(stepBytes).done;
+        longest =
+            std::max(longest, std::chrono::duration<double>(Clock::now() - stepStart).count());
+    }
+    const double whole = std::chrono::duration<double>(Clock::now() - start).count();
+    std::filesystem::remove(file);
+    std::printf("  %-30s %3zu KB steps: %8.1f ms in %6zu steps, the longest %7.2f ms\n", name,
+                stepBytes >> 10, whole * 1e3, steps, longest * 1e3);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -144,5 +187,10 @@ int main(int argc, char** argv) {
     std::printf("  processor time   %7.1f ms  %5.0f MB/s  %5.1f million cells/s\n",
                 bestProcessor * 1e3, megabytes / bestProcessor, cells / bestProcessor / 1e6);
     timeEraseBombs();
+    std::printf("read from a file a step at a time:\n");
+    for (const std::size_t kilobytes : {4, 16, 64}) {
+        timeSteps("the art", art, 80, kilobytes << 10);
+        timeSteps("clear screen, 1 column", eraseBomb(80, "\x1B[2J", 64 << 10), 1, kilobytes << 10);
+    }
     return 0;
 }

@@ -110,8 +110,14 @@ std::size_t rowsFor(const AnsiOptions& options) {
 
 AnsiInterpreter::AnsiInterpreter(const AnsiOptions& options)
     : breaksText_(textBreaks(options)), pcboardCodes_(options.pcboardCodes),
-      avatarCodes_(options.avatarCodes), screen_(ansiWidth(options.width), rowsFor(options)),
-      pen_(options.iceColors), look_(screen_.lookId(pen_.look())) {}
+      avatarCodes_(options.avatarCodes),
+      ownScreen_(std::make_unique<AnsiScreen>(ansiWidth(options.width), rowsFor(options))),
+      screen_(*ownScreen_), pen_(options.iceColors), look_(screen_.lookId(pen_.look())) {}
+
+AnsiInterpreter::AnsiInterpreter(AnsiScreen& screen, const AnsiOptions& options)
+    : breaksText_(textBreaks(options)), pcboardCodes_(options.pcboardCodes),
+      avatarCodes_(options.avatarCodes), screen_(screen), pen_(options.iceColors),
+      look_(screen_.lookId(pen_.look())) {}
 
 AnsiScreen::LookId AnsiInterpreter::blankLook() {
     return screen_.lookId(pen_.blankLook());

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -72,6 +73,12 @@ struct AnsiOptions {
 class AnsiInterpreter {
 public:
     explicit AnsiInterpreter(const AnsiOptions& options = {});
+    // Draws on a screen held elsewhere, which must be blank and outlive the interpreter; its
+    // width and rows stand for the options' width and cells. Whoever holds it may read it
+    // between feeds, once settled.
+    AnsiInterpreter(AnsiScreen& screen, const AnsiOptions& options);
+    AnsiInterpreter(const AnsiInterpreter&) = delete;
+    AnsiInterpreter& operator=(const AnsiInterpreter&) = delete;
 
     void feed(std::string_view text);
 
@@ -146,7 +153,9 @@ private:
     bool pcboardCodes_;
     bool avatarCodes_;
 
-    AnsiScreen screen_;
+    // The screen drawn on: the interpreter's own unless it was given one.
+    std::unique_ptr<AnsiScreen> ownScreen_;
+    AnsiScreen& screen_;
     AnsiPen pen_;
     // The pen's look as the screen numbers it.
     AnsiScreen::LookId look_;

@@ -52,6 +52,7 @@ void AnsiScreen::growTo(std::size_t rows) {
         blocks_.push_back({std::string(kRowsPerBlock * width_, ' '),
                            std::vector<LookId>(kRowsPerBlock * width_, newRowLook_), 0, kNoBlank});
     }
+    markChanged(height_, rows);
     height_ = rows;
 }
 
@@ -78,6 +79,7 @@ void AnsiScreen::fillRow(std::size_t row, std::size_t from, std::size_t to, Look
               block.bytes.begin() + start + static_cast<std::ptrdiff_t>(to), ' ');
     std::fill(block.looks.begin() + start + static_cast<std::ptrdiff_t>(from),
               block.looks.begin() + start + static_cast<std::ptrdiff_t>(to), look);
+    markChanged(row, row + 1);
 }
 
 void AnsiScreen::blank(std::size_t row, std::size_t from, std::size_t to, LookId look) {
@@ -129,6 +131,7 @@ void AnsiScreen::blankRows(std::size_t from, std::size_t to, LookId look) {
     }
     markDrawn(from);
     markDrawn(to - 1);
+    markChanged(from, to);
 }
 
 void AnsiScreen::blankDrawnRows(std::size_t from, std::size_t to) {
@@ -145,6 +148,7 @@ void AnsiScreen::blankDrawnRows(std::size_t from, std::size_t to) {
         if (inRange == ~std::uint64_t{0} && block.blankLook != kNoBlank) {
             // Still only marked: it stays so, in the new look.
             block.blankLook = newRowLook_;
+            markChanged(blockStart, std::min(blockStart + kRowsPerBlock, height_));
         } else {
             for (std::uint64_t rows = drawn; rows != 0; rows &= rows - 1) {
                 fillRow(blockStart + static_cast<std::size_t>(std::countr_zero(rows)), 0, width_,
@@ -167,6 +171,8 @@ void AnsiScreen::blankDrawnRows(std::size_t from, std::size_t to) {
 }
 
 void AnsiScreen::clear(LookId look) {
+    // Every row goes, and those that come in again are redrawn as they come.
+    markChanged(0, height_);
     if (look == newRowLook_) {
         blankDrawnRows(0, height_);
     } else {

@@ -98,6 +98,7 @@ public:
         std::fill_n(block.looks.begin() + static_cast<std::ptrdiff_t>(at), bytes.size(), look);
         block.drawnRows |= rowBit(row);
         markDrawn(row);
+        markChanged(row, row + 1);
     }
 
     // Blanks the columns [from, to) of a row with a look. A row below the screen's last is
@@ -114,6 +115,22 @@ public:
 
     // Blanks the blocks that erases left marked.
     void settle();
+
+    // The rows [from, to) whose cells may differ from what they were when the changes were
+    // last taken: drawn on, blanked, come in or gone with a clear. Empty (from == to) when
+    // none did. A viewer that shows the art while it is still being drawn redraws these.
+    struct RowRange {
+        std::size_t from = 0;
+        std::size_t to = 0;
+        bool empty() const { return from >= to; }
+    };
+    RowRange takeChangedRows() {
+        const RowRange changed =
+            changedTo_ > changedFrom_ ? RowRange{changedFrom_, changedTo_} : RowRange{};
+        changedFrom_ = SIZE_MAX;
+        changedTo_ = 0;
+        return changed;
+    }
 
 private:
     static constexpr std::size_t kRowsPerBlock = 64;
@@ -135,6 +152,10 @@ private:
     void markDrawn(std::size_t row) {
         drawnFrom_ = std::min(drawnFrom_, row);
         drawnTo_ = std::max(drawnTo_, row + 1);
+    }
+    void markChanged(std::size_t from, std::size_t to) {
+        changedFrom_ = std::min(changedFrom_, from);
+        changedTo_ = std::max(changedTo_, to);
     }
     // The block of a row, its cells blanked first if an erase left it marked.
     Block& drawableBlock(std::size_t row) {
@@ -161,6 +182,9 @@ private:
     // only at the blocks where something may have been drawn.
     std::size_t drawnFrom_ = SIZE_MAX;
     std::size_t drawnTo_ = 0;
+    // The rows changed since takeChangedRows() was last called.
+    std::size_t changedFrom_ = SIZE_MAX;
+    std::size_t changedTo_ = 0;
     std::vector<Block> blocks_;
     std::vector<AnsiLook> looks_;
     std::unordered_map<std::uint64_t, LookId> lookIds_;

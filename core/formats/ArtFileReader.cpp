@@ -49,6 +49,14 @@ constexpr std::size_t kMostCellPairBytes = 2 * 8'000'000 + 4'096 + 256;
 // more than any such art holds, and no more than that is read into memory.
 constexpr std::size_t kMostStreamBytes = std::size_t{64} << 20;
 
+// The format of an open file, by its name, its first bytes and its record.
+ArtFormat formatOf(const std::filesystem::path& file, const ReadableFile& input,
+                   const std::optional<SauceTrailer>& trailer) {
+    std::string head(kArtFormatHeadBytes, '\0');
+    head.resize(input.readAt(head.data(), head.size(), 0));
+    return artFormatOf(file.filename().string(), head, trailer ? &trailer->record : nullptr);
+}
+
 } // namespace
 
 std::optional<ArtFormatReader> artFormatReader(ArtFormat format) {
@@ -82,11 +90,7 @@ std::optional<ArtScreen> readArtScreen(const std::filesystem::path& file,
     {
         const ReadableFile input(file);
         trailer = readSauceTrailer(input);
-        std::string head(kArtFormatHeadBytes, '\0');
-        head.resize(input.readAt(head.data(), head.size(), 0));
-        const ArtFormat format =
-            artFormatOf(file.filename().string(), head, trailer ? &trailer->record : nullptr);
-        reader = artFormatReader(format);
+        reader = artFormatReader(formatOf(file, input, trailer));
         if (reader) {
             const std::uint64_t end = std::min<std::uint64_t>(
                 {trailer ? trailer->start : input.size(), reader->mostBytes, limits.mostTextBytes});
@@ -109,6 +113,18 @@ std::optional<ArtScreen> readArtScreen(const std::filesystem::path& file,
         return std::nullopt;
     }
     return artScreenOf(std::move(*art));
+}
+
+OpenedArtFile openArtFile(const std::filesystem::path& file) {
+    bool ansiOrText = false;
+    {
+        const ReadableFile input(file);
+        ansiOrText = !artFormatReader(formatOf(file, input, readSauceTrailer(input)));
+    }
+    if (ansiOrText) {
+        return OpenedArtFile{AnsiArtReading::open(file), std::nullopt};
+    }
+    return OpenedArtFile{nullptr, readArtScreen(file)};
 }
 
 } // namespace vellumo

@@ -1,4 +1,5 @@
 #include "WindowTestSupport.h"
+#include "core/ansi/AnsiArtReading.h"
 #include "core/ansi/AnsiInterpreter.h"
 #include "core/ansi/ArtScreen.h"
 #include "core/ansi/VgaBlink.h"
@@ -149,6 +150,7 @@ private slots:
     void theArtsCodePageDrawsAndCopiesWhileOemIsChosen();
     void selectionAndScrollingWorkInArtCells();
     void blinkingCellsFollowTheBlinkPhase();
+    void artBeingReadBlinksAndKeepsTheCaretInIt();
     void nothingBlinksWithoutATimer_data();
     void nothingBlinksWithoutATimer();
     void aMissingFontFallsBackToTheTextFont();
@@ -424,6 +426,46 @@ void ArtScreenFontViewTest::blinkingCellsFollowTheBlinkPhase() {
     // Text after the art: nothing blinks, no timer is left.
     view.setDocument(Document::fromBytes("text"));
     QCOMPARE(view.blinkTimerInterval(), std::nullopt);
+}
+
+// Art read while it is shown: cells that blink only in its later part blink once read, and a
+// clear late in it, under the caret and the selection, leaves them in the rows there are.
+void ArtScreenFontViewTest::artBeingReadBlinksAndKeepsTheCaretInIt() {
+    std::string rows;
+    for (int row = 0; row < 8000; ++row) {
+        rows += "steady row " + std::to_string(row) + "\r\n";
+    }
+    QtTempFolder folder;
+    const auto reading = [&](const QString& name, const std::string& bytes) {
+        return vellumo::AnsiArtReading::open(vellumo::test::toPath(folder.write(name, bytes)));
+    };
+    std::int64_t now = 1000;
+    ShownView shown;
+    TextView& view = shown.view;
+    view.setBlinkClock([&now] { return now; });
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+
+    view.setArtReading(reading(QStringLiteral("blink.ans"), rows + "\x1B[1;1H\x1B[5;31;44m\xDB"));
+    QVERIFY(view.readingArt());
+    QCOMPARE(view.blinkTimerInterval(), std::nullopt);
+    QTRY_VERIFY(!view.readingArt());
+    QVERIFY(view.blinkTimerInterval().has_value());
+    now = 1300;
+    view.updateBlink();
+    QVERIFY(!view.blinkingCharactersShown());
+    QCOMPARE(pixelsOf(grabbed(view), cellPixels(view, 0, 0), kBlue), 128);
+
+    view.setArtReading(reading(QStringLiteral("clear.ans"), rows + "\x1B[2Jafter"));
+    QVERIFY(view.readingArt());
+    view.select({4000, 1}, {4001, 3});
+    view.scrollStep(TextView::ScrollStep::PageDown);
+    QTRY_VERIFY(!view.readingArt());
+    QCOMPARE(view.textLines().lineCount(), std::size_t{1});
+    QCOMPARE(view.caret(), (vellumo::TextPosition{0, 0}));
+    QVERIFY(!view.hasSelection());
+    QCOMPARE(view.topLine(), std::size_t{0});
+    QCOMPARE(view.lineText(0).trimmed(), QStringLiteral("after"));
+    QCOMPARE(view.selectedText(), QString());
 }
 
 void ArtScreenFontViewTest::nothingBlinksWithoutATimer_data() {

@@ -11,12 +11,14 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPaintEvent>
 #include <QStatusBar>
 #include <QTest>
 #include <QUrl>
@@ -131,6 +133,9 @@ private slots:
     void unicodeAppliesToTextFilesOnly();
     void cutArtIsToldInTheStatusBar();
     void aMissingScreenFontIsToldOnce();
+    void lateCursorMovesRedrawTheFirstRows();
+    void theRowCapReachedWhileShownIsToldOnce();
+    void openingAnotherFileOrClosingStopsTheReading();
     void windowIconHasEverySize();
     void menuIcons_data();
     void menuIcons();
@@ -1109,6 +1114,153 @@ void TfmMainTest::aMissingScreenFontIsToldOnce() {
         window->mnuOpen->trigger();
     }
     QCOMPARE(window->statusText(), text);
+}
+
+// Rows of ANSI art: a line of `width` bytes or fewer each, numbered.
+std::string numberedRows(int from, int to, std::size_t width = 16) {
+    std::string rows;
+    for (int row = from; row < to; ++row) {
+        std::string line = "row " + std::to_string(row) + " ";
+        line.resize(width, '-');
+        rows += line + "\r\n";
+    }
+    return rows;
+}
+
+// The parts of a widget painted since it was last cleared.
+class PaintWatcher : public QObject {
+public:
+    explicit PaintWatcher(QWidget& widget) { widget.installEventFilter(this); }
+    QRegion painted;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            painted += static_cast<QPaintEvent*>(event)->region();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// Art whose last bytes go back to the top: the window shows the first screen before the rest
+// is read, and once the rest is, the top shows the late change, drawn again where it shows;
+// the rows that came in can be scrolled to, and the selection made meanwhile stays.
+void TfmMainTest::lateCursorMovesRedrawTheFirstRows() {
+    QtTempFolder folder;
+    constexpr int kRows = 20000;
+    const QString file =
+        folder.write(u"late.ans"_s, "\x1B[44mfirst\x1B[0m\r\n" + numberedRows(1, kRows) +
+                                        "\x1B[1;1H\x1B[41;1;33mLATE\x1B[0m\x1B[3;1H\x1B[2K");
+    auto window = openedWindow(folder, file, u"dialog"_s);
+    TextView& view = *window->Memo;
+    QVERIFY(view.readingArt());
+    QVERIFY(view.textLines().lineCount() > view.visibleRows());
+    QVERIFY(view.textLines().lineCount() < std::size_t{kRows});
+    QCOMPARE(view.lineText(0).trimmed(), u"first"_s);
+    QCOMPARE(view.lineText(2).trimmed(), u"row 2 ----------"_s);
+    view.clearFocus();
+    view.select({1, 0}, {4, 2});
+
+    // What is painted once the top has changed.
+    PaintWatcher watcher(view);
+    bool changed = false;
+    connect(&view, &TextView::artRead, &view, [&] {
+        if (!changed && view.lineText(0).startsWith(u"LATE"_s)) {
+            changed = true;
+            watcher.painted = QRegion();
+        }
+    });
+    QTRY_VERIFY(!view.readingArt());
+    QVERIFY(changed);
+    QCOMPARE(view.textLines().lineCount(), std::size_t{kRows});
+    QCOMPARE(view.lineText(0).trimmed(), u"LATEt"_s);
+    QCOMPARE(view.lineText(2).trimmed(), QString());
+    QCOMPARE(view.selection().start, (vellumo::TextPosition{1, 0}));
+    QCOMPARE(view.selection().end, (vellumo::TextPosition{4, 2}));
+    QTRY_VERIFY(watcher.painted.contains(cellPixels(view, 0, 2)));
+    QVERIFY(watcher.painted.contains(cellPixels(view, 2, 6)));
+    const QImage image = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(image.pixel(cellPixels(view, 0, 2).topLeft()), 0xFFAA0000U);
+    QVERIFY(cellHasPixel(image, cellPixels(view, 0, 2), 0xFFFFFF55U));
+    QCOMPARE(window->statusText(), file);
+
+    // The rows read in the background are there to scroll to.
+    QTest::keyClick(&view, Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(view.caret().line, std::size_t{kRows - 1});
+    QCOMPARE(view.topLine() + view.visibleRows(), std::size_t{kRows});
+    QCOMPARE(view.lineText(kRows - 1).trimmed(), u"row 19999 ------"_s);
+}
+
+// Art that reaches the row cap only after its first screen: the status bar says so when it
+// happens, and once, even when the art clears its screen and is cut again.
+void TfmMainTest::theRowCapReachedWhileShownIsToldOnce() {
+    QtTempFolder folder;
+    vellumo::test::SauceFields widest;
+    widest.fileType = 1;
+    widest.info[0] = 1000;
+    // 8000 rows at 1000 columns; more rows below them, then a clear and as many again, and
+    // megabytes more below the cap: read over many slices.
+    const std::string tall = numberedRows(0, 9000, 30);
+    const QString file =
+        folder.write(u"tall.nfo"_s, tall + "\x1B[2J" + tall + numberedRows(0, 60000, 100) +
+                                        vellumo::test::sauceTrailer(widest, {}, true));
+    const QString note = u"Only the first 8000 rows of the art are shown"_s;
+
+    auto window = makeWindow(folder, file);
+    TextView& view = *window->Memo;
+    QVERIFY(view.readingArt());
+    QVERIFY(!view.ansiScreen()->wasCut());
+    QCOMPARE(window->statusText(), kInitialStatus);
+    QLabel* status = nullptr;
+    for (QLabel* label : window->StatusBar->findChildren<QLabel*>()) {
+        if (label->text() == kInitialStatus) {
+            status = label;
+        }
+    }
+    QVERIFY(status);
+    // Each time the note is said, the user is shown to have read it.
+    int told = 0;
+    connect(&view, &TextView::artRead, &view, [&] {
+        if (window->statusText() == note) {
+            ++told;
+            status->setText(u"read"_s);
+        }
+    });
+    QTRY_VERIFY(!view.readingArt());
+    QCOMPARE(told, 1);
+    QCOMPARE(window->statusText(), u"read"_s);
+    QVERIFY(view.ansiScreen()->wasCut());
+    QCOMPARE(view.textLines().lineCount(), std::size_t{8000});
+}
+
+// Another file opened while art is being read replaces it for good: nothing of the art's
+// reading shows afterwards. A window closed while reading goes away cleanly.
+void TfmMainTest::openingAnotherFileOrClosingStopsTheReading() {
+    QtTempFolder folder;
+    // Cut at 100 000 rows, far below its first screen.
+    const QString art = folder.write(u"long.ans"_s, numberedRows(0, 150000, 60));
+    const QString text = folder.write(u"text.nfo"_s, "text");
+    auto window = openedWindow(folder, art, u"dialog"_s);
+    QVERIFY(window->Memo->readingArt());
+    {
+        ModalWatcher dialog(QStringLiteral("OpenDialog"), chooseInDialog(text));
+        window->mnuOpen->trigger();
+    }
+    QVERIFY(!window->Memo->readingArt());
+    QVERIFY(!window->Memo->ansiScreen());
+    QCOMPARE(window->Memo->lineText(0), u"text"_s);
+    QCOMPARE(window->statusText(), text);
+    // Time enough for the art to have reached its cut, had it been read on.
+    QTest::qWait(300);
+    QCOMPARE(window->statusText(), text);
+    QCOMPARE(window->Memo->textLines().lineCount(), std::size_t{1});
+
+    auto closing = makeWindow(folder, art);
+    closing->show();
+    QVERIFY(closing->Memo->readingArt());
+    closing->close();
+    closing.reset();
+    QTest::qWait(20);
 }
 
 void TfmMainTest::windowIconHasEverySize() {

@@ -138,5 +138,68 @@ TEST(AnsiScreenTest, ErasingAndClearingComeToWhatAGridOfCellsHolds) {
     }
 }
 
+// Whatever is done to the screen, every row that differs from what it was at the last taking
+// of the changes (or that came or went) lies among the rows said to have changed: a view that
+// redraws only those shows what the screen holds.
+TEST(AnsiScreenTest, EveryRowThatChangedIsSaidToHaveChanged) {
+    constexpr std::size_t kWidth = 5;
+    constexpr std::size_t kMostRows = 260;
+    for (int seed = 0; seed < 30; ++seed) {
+        std::mt19937 random(static_cast<unsigned>(seed));
+        const auto below = [&](std::size_t n) { return static_cast<std::size_t>(random() % n); };
+        AnsiScreen screen(kWidth, kMostRows);
+        const AnsiScreen::LookId looks[] = {
+            screen.lookId(AnsiLook{}),
+            screen.lookId(AnsiLook{kDefaultAnsiForeground, AnsiColor::palette(1), false}),
+        };
+        std::vector<std::string> shown;
+        screen.takeChangedRows();
+        for (int step = 0; step < 300; ++step) {
+            const AnsiScreen::LookId look = looks[below(2)];
+            const std::size_t row = below(kMostRows + 20);
+            switch (below(12)) {
+            case 0:
+                screen.clear(look);
+                break;
+            case 1:
+            case 2:
+                screen.blankRows(below(2) == 0 ? 0 : row, row + below(150), look);
+                break;
+            case 3:
+            case 4:
+                screen.blank(row, below(kWidth), kWidth, look);
+                break;
+            default:
+                screen.put(row, 0,
+                           std::string(1 + below(kWidth), static_cast<char>('a' + step % 26)),
+                           look);
+                break;
+            }
+            if (below(4) != 0) {
+                continue;
+            }
+            screen.settle();
+            const AnsiScreen::RowRange changed = screen.takeChangedRows();
+            std::vector<std::string> now;
+            for (std::size_t r = 0; r < screen.height(); ++r) {
+                std::string cells(screen.rowBytes(r));
+                for (const AnsiScreen::LookId id : screen.rowLooks(r)) {
+                    cells += static_cast<char>('0' + id);
+                }
+                now.push_back(std::move(cells));
+            }
+            for (std::size_t r = 0; r < std::max(now.size(), shown.size()); ++r) {
+                const bool same = r < now.size() && r < shown.size() && now[r] == shown[r];
+                if (!same) {
+                    ASSERT_TRUE(r >= changed.from && r < changed.to)
+                        << "seed " << seed << ", step " << step << ": row " << r
+                        << " changed outside [" << changed.from << ", " << changed.to << ")";
+                }
+            }
+            shown = std::move(now);
+        }
+    }
+}
+
 } // namespace
 } // namespace vellumo
