@@ -1,14 +1,18 @@
 // Times a program from its launch until it maps its first window, seen from outside the program
 // through the X server, and how much memory it had taken by then.
 //
-//   vellumo-bench-map-watcher PROGRAM [ARGUMENTS...]
+//   vellumo-bench-map-watcher [--settle MILLISECONDS] PROGRAM [ARGUMENTS...]
 //
-// Prints one line, "MICROSECONDS PEAK_KB", and kills the program once its window is mapped.
+// Prints one line, "MICROSECONDS PEAK_KB PEAK_ANONYMOUS_KB", and kills the program once its
+// window is mapped, or that many milliseconds later with --settle (for a program that goes on
+// reading its file once its window shows: its memory then is part of what it costs).
 // The watcher selects SubstructureNotify on the root window before it starts the program, so
 // the MapNotify of every new top-level window reaches it from the server the moment the window
 // is mapped: no polling, and nothing inside the program being timed. Windows that bypass the
 // window manager (override-redirect: menus, tooltips, drag windows) are not the window.
-// The peak is the program's VmHWM at that moment, read before the kill.
+// The peak is the program's VmHWM at that moment, read before the kill. VmHWM counts the pages of
+// a file the program maps and reads; the anonymous peak does not: it is the most RssAnon seen,
+// sampled every millisecond or so from the launch to the kill.
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -40,17 +44,26 @@ long long nowMicroseconds() {
     return static_cast<long long>(now.tv_sec) * 1'000'000 + now.tv_nsec / 1'000;
 }
 
-// The "VmHWM" line of /proc/PID/status in kB: the most resident memory the process has had.
-std::optional<long> peakResidentKilobytes(pid_t pid) {
+// A "NAME:" line of /proc/PID/status in kB (VmHWM: the most resident memory the process has had;
+// RssAnon: its anonymous memory now).
+std::optional<long> statusKilobytes(pid_t pid, const std::string& name) {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
     std::string line;
     while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) == 0) {
-            return std::strtol(line.c_str() + 6, nullptr, 10);
+        if (line.rfind(name, 0) == 0) {
+            return std::strtol(line.c_str() + name.size(), nullptr, 10);
         }
     }
     return std::nullopt;
 }
+
+// The most anonymous memory seen of the program so far.
+struct AnonymousPeak {
+    long kilobytes = -1;
+    void sample(pid_t pid) {
+        kilobytes = std::max(kilobytes, statusKilobytes(pid, "RssAnon:").value_or(-1));
+    }
+};
 
 struct Disconnect {
     void operator()(xcb_connection_t* connection) const { xcb_disconnect(connection); }
@@ -72,7 +85,8 @@ bool watchTopLevelWindows(xcb_connection_t* connection, xcb_window_t root) {
 
 // Waits for the MapNotify of a managed top-level window. Returns false when the program ends or
 // the time is up first.
-bool waitForMap(xcb_connection_t* connection, xcb_window_t root, pid_t child) {
+bool waitForMap(xcb_connection_t* connection, xcb_window_t root, pid_t child,
+                AnonymousPeak& anonymous) {
     const long long deadline = nowMicroseconds() + kTimeoutMilliseconds * 1000LL;
     pollfd server{xcb_get_file_descriptor(connection), POLLIN, 0};
     for (;;) {
@@ -89,6 +103,7 @@ bool waitForMap(xcb_connection_t* connection, xcb_window_t root, pid_t child) {
             std::fprintf(stderr, "lost the X server\n");
             return false;
         }
+        anonymous.sample(child);
         int status = 0;
         if (waitpid(child, &status, WNOHANG) == child) {
             std::fprintf(stderr, "the program ended before it mapped a window\n");
@@ -99,13 +114,25 @@ bool waitForMap(xcb_connection_t* connection, xcb_window_t root, pid_t child) {
             std::fprintf(stderr, "no window after %d ms\n", kTimeoutMilliseconds);
             return false;
         }
-        // Short slices, so that a program that dies without a window is noticed soon.
-        const int slice = static_cast<int>(std::min(left / 1000, 100LL)) + 1;
+        // Short slices, so that a program that dies without a window is noticed soon
+        // and that its memory is sampled often.
+        const int slice = static_cast<int>(std::min(left / 1000, 1LL)) + 1;
         if (poll(&server, 1, slice) < 0 && errno != EINTR) {
             std::perror("poll");
             return false;
         }
     }
+}
+
+// Samples the program's memory for `milliseconds` more, while it goes on with its work.
+void settle(pid_t child, long long milliseconds, AnonymousPeak& anonymous) {
+    const long long until = nowMicroseconds() + milliseconds * 1000;
+    while (nowMicroseconds() < until) {
+        anonymous.sample(child);
+        const timespec pause{0, 1'000'000};
+        nanosleep(&pause, nullptr);
+    }
+    anonymous.sample(child);
 }
 
 void stop(pid_t child) {
@@ -117,8 +144,15 @@ void stop(pid_t child) {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s PROGRAM [ARGUMENTS...]\n", argv[0]);
+    int first = 1;
+    long long settleMilliseconds = 0;
+    if (argc > 2 && std::strcmp(argv[1], "--settle") == 0) {
+        settleMilliseconds = std::strtoll(argv[2], nullptr, 10);
+        first = 3;
+    }
+    if (argc <= first || settleMilliseconds < 0) {
+        std::fprintf(stderr, "usage: %s [--settle MILLISECONDS] PROGRAM [ARGUMENTS...]\n",
+                     argv[0]);
         return 2;
     }
     int screenNumber = 0;
@@ -139,18 +173,21 @@ int main(int argc, char* argv[]) {
 
     pid_t child = 0;
     const long long start = nowMicroseconds();
-    const int spawned = posix_spawnp(&child, argv[1], nullptr, nullptr, argv + 1, environ);
+    const int spawned =
+        posix_spawnp(&child, argv[first], nullptr, nullptr, argv + first, environ);
     if (spawned != 0) {
-        std::fprintf(stderr, "cannot start %s: %s\n", argv[1], std::strerror(spawned));
+        std::fprintf(stderr, "cannot start %s: %s\n", argv[first], std::strerror(spawned));
         return 1;
     }
-    if (!waitForMap(connection.get(), root, child)) {
+    AnonymousPeak anonymous;
+    if (!waitForMap(connection.get(), root, child, anonymous)) {
         stop(child);
         return 1;
     }
     const long long took = nowMicroseconds() - start;
-    const std::optional<long> peak = peakResidentKilobytes(child);
+    settle(child, settleMilliseconds, anonymous);
+    const std::optional<long> peak = statusKilobytes(child, "VmHWM:");
     stop(child);
-    std::printf("%lld %ld\n", took, peak.value_or(-1));
+    std::printf("%lld %ld %ld\n", took, peak.value_or(-1), anonymous.kilobytes);
     return 0;
 }

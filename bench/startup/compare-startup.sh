@@ -22,9 +22,6 @@
 # Printed: each arm's median, least time and median peak memory (VmHWM when mapped), the ratio
 # of the viewer's 10 KB median to the bare window's (also the median of the rounds' own ratios)
 # and to the bare window with text, and the 100 MB file's extra time over the 10 KB one.
-#
-# The programs get a private session bus, as on a desktop: without one, Qt tries to start one
-# (dbus-launch) the first time anything asks whether accessibility is on, which no desktop pays.
 set -euo pipefail
 if [ $# -gt 0 ]; then
     build=$(realpath "$1")
@@ -42,7 +39,6 @@ generator_bin=$build/bench/export/vellumo-bench-export
 for tool in "$viewer_bin" "$bare_bin" "$watcher_bin" "$generator_bin"; do
     [ -x "$tool" ] || { echo "missing $tool: build $build first" >&2; exit 1; }
 done
-command -v Xvfb >/dev/null || { echo "Xvfb is missing: apt-get install xvfb" >&2; exit 1; }
 
 work=$(mktemp -d /tmp/vellumo-compare-startup-XXXXXX)
 xvfb_pid=
@@ -72,21 +68,7 @@ for _ in $(seq 10); do cat "$work/x1000.nfo"; done >"$work/big.nfo"
 rm "$work"/x*.nfo
 cat "$work"/*.nfo >/dev/null
 
-# A private X server; it writes its display number once it accepts clients.
-exec {display_fd}<> <(:)
-Xvfb -displayfd "$display_fd" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
-xvfb_pid=$!
-read -r -t 10 -u "$display_fd" display || { echo "Xvfb did not start" >&2; exit 1; }
-exec {display_fd}<&-
-export DISPLAY=:$display QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$work/runtime
-mkdir -m 700 "$work/runtime"
-if command -v dbus-daemon >/dev/null; then
-    { read -r DBUS_SESSION_BUS_ADDRESS && read -r bus_pid; } < <(
-        dbus-daemon --session --fork --print-address=1 --print-pid=1)
-    export DBUS_SESSION_BUS_ADDRESS
-else
-    echo "no dbus-daemon: the programs run without a session bus" >&2
-fi
+. bench/startup/private-display.sh
 
 arms=(bare bare-again bare-text viewer-10k viewer-100m)
 [ -n "${BEFORE:-}" ] && arms+=(before-10k)
