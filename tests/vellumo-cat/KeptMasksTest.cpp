@@ -100,6 +100,16 @@ std::string xbinWithPalette() {
     return test::xbinBytes(fields);
 }
 
+// 24-bit colours, more of them than a palette holds.
+std::string manyColors() {
+    std::string art;
+    for (int i = 0; i < 320; ++i) {
+        art += "\x1B[38;2;" + std::to_string(i % 256) + ";" + std::to_string(i / 2) + ";9;48;2;0;" +
+               std::to_string(255 - i % 256) + ";" + std::to_string(i / 3) + "m\xB1";
+    }
+    return art;
+}
+
 } // namespace
 
 class KeptMasksTest : public QObject {
@@ -135,6 +145,7 @@ void KeptMasksTest::keptMasksDrawTheSamePicture_data() {
     row("Amiga MicroKnight", withSauce(kArt, "Amiga MicroKnight", kIceColors), {});
     row("--font over the record's", withSauce(kArt, "IBM VGA", 0), {u"--font"_s, u"IBM EGA"_s});
     row("XBin with a palette", xbinWithPalette(), {}, u"art.xb"_s);
+    row("more colours than a palette holds", manyColors(), {});
 }
 
 // The first picture of art in a screen font draws the font's masks and keeps them; the next
