@@ -63,14 +63,17 @@ std::filesystem::path installedFontFile(const QString& family) {
     FcPatternDestroy(pattern);
     std::filesystem::path file;
     FcChar8* found = nullptr;
-    FcChar8* foundFamily = nullptr;
-    // fontconfig hands over its favourite face for a family it does not know: only the family
-    // itself will do.
-    if (match && FcPatternGetString(match, FC_FILE, 0, &found) == FcResultMatch &&
-        FcPatternGetString(match, FC_FAMILY, 0, &foundFamily) == FcResultMatch &&
-        QString::fromUtf8(reinterpret_cast<const char*>(foundFamily))
-                .compare(family, Qt::CaseInsensitive) == 0) {
-        file = reinterpret_cast<const char*>(found);
+    if (match && FcPatternGetString(match, FC_FILE, 0, &found) == FcResultMatch) {
+        // fontconfig hands over its favourite face for a family it does not know: only a font
+        // of the family itself (by any of its names) will do.
+        FcChar8* candidate = nullptr;
+        for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &candidate) == FcResultMatch; ++i) {
+            if (QString::fromUtf8(reinterpret_cast<const char*>(candidate))
+                    .compare(family, Qt::CaseInsensitive) == 0) {
+                file = reinterpret_cast<const char*>(found);
+                break;
+            }
+        }
     }
     if (match) {
         FcPatternDestroy(match);

@@ -9,11 +9,20 @@
 #   name vellumo_ms ansilove_ms ratio
 #
 # where name is cat:FILE or thumbnailer:FILE and ratio is vellumo's time over ansilove's.
-# The first run of each tool on each file, which also keeps the masks, is printed after them as
-# cold:TOOL:FILE lines.
+# The first run of each tool on each file with nothing kept, which draws the masks with the font
+# engine and keeps them, is printed after them as cold:TOOL:FILE lines.
 #
-#   bench/export/compare-ansilove-time.sh [BUILD_DIR] [RUNS]    (default build/release, 40)
+# With --gui-path nothing can be kept, so that every picture is drawn as the first one is:
+# through the GUI libraries, the font engine and fontconfig.
+#
+#   bench/export/compare-ansilove-time.sh [--gui-path] [BUILD_DIR] [RUNS]
+#                                                        (default build/release, 40 runs)
 set -euo pipefail
+gui_path=false
+if [ "${1:-}" = --gui-path ]; then
+    gui_path=true
+    shift
+fi
 if [ $# -gt 0 ] && [ -d "$1" ]; then
     build=$(realpath "$1")
     shift
@@ -43,11 +52,16 @@ python3 "$make_art" "$work/art/s6-2000.ans" --rows 2000 --seed 6
 cp samples/vellumo.ans "$work/art/vellumo.ans"
 printf 'x' >"$work/art/one-byte.ans"
 
-# The masks are kept in a folder of this run's own, so that the user's are never touched.
+# The masks are kept in a folder of this run's own, so that the user's are never touched; where
+# a file stands in the way, they cannot be kept.
+if $gui_path; then
+    touch "$work/cache"
+fi
 export XDG_CACHE_HOME=$work/cache
 
 WORK=$work RUNS=$runs CAT=$cat_bin THUMBNAILER=$thumbnailer_bin python3 - <<'PY'
 import os
+import shutil
 import statistics
 
 work = os.environ["WORK"]
@@ -74,9 +88,12 @@ tools = {
 ansilove = lambda f: ["ansilove", "-q", "-o", out, f]
 files = sorted(os.listdir(os.path.join(work, "art")))
 cold = []
+cache = os.environ["XDG_CACHE_HOME"]
 for name in files:
     path = os.path.join(work, "art", name)
     for tool, argv in tools.items():
+        if os.path.isdir(cache):
+            shutil.rmtree(cache)
         cold.append((f"cold:{tool}:{name}", processor_ms(argv(path))))
     theirs, ours = [], {tool: [] for tool in tools}
     for round in range(runs):
