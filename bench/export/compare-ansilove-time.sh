@@ -23,14 +23,14 @@ if [ "${1:-}" = --gui-path ]; then
     gui_path=true
     shift
 fi
+build=
 if [ $# -gt 0 ] && [ -d "$1" ]; then
     build=$(realpath "$1")
     shift
-else
-    build=$(realpath build/release 2>/dev/null || echo build/release)
 fi
 runs=${1:-40}
 cd "$(dirname "$0")/../.."
+build=${build:-$PWD/build/release}
 cat_bin=$build/bin/vellumo-cat
 thumbnailer_bin=$build/bin/vellumo-thumbnailer
 for tool in "$cat_bin" "$thumbnailer_bin"; do
