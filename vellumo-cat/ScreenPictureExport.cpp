@@ -1,6 +1,7 @@
 #include "vellumo-cat/ScreenPictureExport.h"
 
 #include "bitmap/MaskCellPainter.h"
+#include "bitmap/PictureLimits.h"
 #include "bitmap/ScreenPicture.h"
 #include "core/document/AvailableMemory.h"
 #include "core/files/AtomicOutputFile.h"
@@ -10,15 +11,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <limits>
 
 namespace vellumo {
 
 namespace {
-
-// The largest picture, as for text: 32767 pixels wide, 2^31 - 1 tall.
-constexpr int kMostWidth = 32767;
-constexpr double kMostHeight = std::numeric_limits<std::int32_t>::max();
 
 std::string cannotWrite(const std::string& file, const std::string& why) {
     return "cannot write \"" + file + "\": " + why;
@@ -61,8 +57,9 @@ ScreenPictureCells screenPictureCells(const CatOptions& options, const ArtScreen
     const auto cellWidth = static_cast<std::size_t>(painter.cellWidth() * scale);
     const auto cellHeight =
         static_cast<double>(painter.cellHeight()) * scale * stretchOf(options, art);
-    const std::size_t mostColumns = static_cast<std::size_t>(kMostWidth) / cellWidth;
-    const auto mostRows = static_cast<std::size_t>(kMostHeight / cellHeight);
+    const PictureLimits limits;
+    const std::size_t mostColumns = static_cast<std::size_t>(limits.maxWidth) / cellWidth;
+    const auto mostRows = static_cast<std::size_t>(limits.maxHeight / cellHeight);
     return {std::min(std::max<std::size_t>(art.cells.height(), 1), mostRows),
             std::min(art.cells.width(), mostColumns)};
 }
