@@ -1,6 +1,6 @@
 #include "render/ArtPicture.h"
 
-#include "render/ColorTable.h"
+#include "bitmap/ColorTable.h"
 
 #include <algorithm>
 #include <cstdint>

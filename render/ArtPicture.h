@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bitmap/PictureLimits.h"
 #include "core/charsets/LineDecoder.h"
 #include "core/document/Document.h"
 #include "png/PngRowEncoder.h"
@@ -12,16 +13,6 @@
 #include <limits>
 
 namespace vellumo {
-
-// The largest picture made, in device pixels: at most 32767 wide (as far as many programs that
-// show pictures go), and as tall as PNG allows, 2^31 - 1 rows, so that the tallest art is drawn
-// whole. The pixels in all may be bounded too; by default only the sides bound them, as a
-// picture is drawn a band of rows at a time and never held whole.
-struct PictureLimits {
-    int maxWidth = 32767;
-    int maxHeight = std::numeric_limits<std::int32_t>::max();
-    std::int64_t maxPixels = std::int64_t{32767} * std::numeric_limits<std::int32_t>::max();
-};
 
 // The most rows and columns of cells a picture on this grid can have within the limits; none
 // when not even one cell fits them.

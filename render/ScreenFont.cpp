@@ -1,25 +1,20 @@
 #include "render/ScreenFont.h"
 
-#include "core/charsets/LineDecoder.h"
-#include "core/fonts/ScreenCharacters.h"
+#include "bitmap/ScreenFontName.h"
 
+#include <QByteArray>
 #include <QFont>
+#include <fontconfig/fontconfig.h>
+#include <string_view>
 
 namespace vellumo {
 
 ScreenFontSource screenFontSource(FontFace face) {
-    switch (face) {
-    case FontFace::IbmVga:
-    case FontFace::IbmVga25G:
-        return {QStringLiteral("Px IBM VGA8"), QStringLiteral("fonts-pc")};
-    case FontFace::IbmEga:
-        return {QStringLiteral("Px IBM EGA8"), QStringLiteral("fonts-pc")};
-    case FontFace::IbmVga50:
-    case FontFace::IbmEga43:
-        return {QStringLiteral("Px IBM CGA"), QStringLiteral("fonts-pc")};
-    default:
-        return {QStringLiteral("Amiga"), QStringLiteral("fonts-amiga")};
-    }
+    const ScreenFontName name = screenFontName(face);
+    const auto text = [](std::string_view s) {
+        return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+    };
+    return {text(name.family), text(name.package)};
 }
 
 std::optional<QRawFont> findInstalledFont(const QString& family) {
@@ -32,18 +27,6 @@ std::optional<QRawFont> findInstalledFont(const QString& family) {
     return raw;
 }
 
-std::array<char32_t, 256> screenCharactersOf(int codePage) {
-    std::optional<ScreenCharacters> screen = ScreenCharacters::of(codePage);
-    if (!screen) {
-        screen = ScreenCharacters::of(437);
-    }
-    std::array<char32_t, 256> characters{};
-    for (std::size_t byte = 0; byte < characters.size(); ++byte) {
-        characters[byte] = screen ? (*screen)[static_cast<unsigned char>(byte)] : U'\uFFFD';
-    }
-    return characters;
-}
-
 std::optional<GlyphMasks> screenFontMasks(FontFace face,
                                           const std::array<char32_t, 256>& characters,
                                           std::string& problem, const FontFinder& find) {
@@ -54,7 +37,7 @@ std::optional<GlyphMasks> screenFontMasks(FontFace face,
                   source.package.toStdString() + "): ANSI art is drawn in the text font instead";
         return std::nullopt;
     }
-    return GlyphMasks::draw(*font, characters);
+    return drawGlyphMasks(*font, characters);
 }
 
 std::optional<GlyphMasks> artScreenMasks(const ArtScreen& art,
@@ -66,19 +49,49 @@ std::optional<GlyphMasks> artScreenMasks(const ArtScreen& art,
     return screenFontMasks(art.font.face, characters, problem, find);
 }
 
-std::array<char32_t, 256> artCharactersIn(CharsetCode charset, int artCodePage) {
-    if (charset == kOemCharset) {
-        return screenCharactersOf(artCodePage);
+std::filesystem::path installedFontFile(const QString& family) {
+    FcPattern* pattern = FcPatternCreate();
+    if (!pattern) {
+        return {};
     }
-    const auto decoder = makeLineDecoder(charset);
-    std::array<char32_t, 256> characters{};
-    DecodedLine decoded;
-    for (std::size_t byte = 0; byte < characters.size(); ++byte) {
-        const char one = static_cast<char>(byte);
-        decoder->decode(std::string_view(&one, 1), decoded);
-        characters[byte] = decoded.text.size() == 1 ? decoded.text[0] : U'\uFFFD';
+    const QByteArray name = family.toUtf8();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.constData()));
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPatternDestroy(pattern);
+    std::filesystem::path file;
+    FcChar8* found = nullptr;
+    if (match && FcPatternGetString(match, FC_FILE, 0, &found) == FcResultMatch) {
+        // fontconfig hands over its favourite face for a family it does not know: only a font
+        // of the family itself (by any of its names) will do.
+        FcChar8* candidate = nullptr;
+        for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &candidate) == FcResultMatch; ++i) {
+            if (QString::fromUtf8(reinterpret_cast<const char*>(candidate))
+                    .compare(family, Qt::CaseInsensitive) == 0) {
+                file = reinterpret_cast<const char*>(found);
+                break;
+            }
+        }
     }
-    return characters;
+    if (match) {
+        FcPatternDestroy(match);
+    }
+    return file;
+}
+
+void keepArtScreenMasks(const ArtScreen& art, const std::array<char32_t, 256>& characters,
+                        const GlyphMasks& masks, const GlyphMaskCache& cache) {
+    if (!art.embeddedFont.empty()) {
+        return;
+    }
+    const std::string_view family = screenFontName(art.font.face).family;
+    const std::filesystem::path file =
+        installedFontFile(QString::fromUtf8(family.data(), static_cast<qsizetype>(family.size())));
+    if (!file.empty()) {
+        cache.keep(family, file, characters, masks);
+    }
 }
 
 } // namespace vellumo

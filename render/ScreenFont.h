@@ -1,13 +1,15 @@
 #pragma once
 
+#include "bitmap/ArtCharacters.h"
+#include "bitmap/GlyphMaskCache.h"
 #include "core/ansi/ArtScreen.h"
-#include "core/charsets/Charset.h"
 #include "core/fonts/FontFace.h"
 #include "render/GlyphMasks.h"
 
 #include <QRawFont>
 #include <QString>
 #include <array>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -35,14 +37,9 @@ using FontFinder = std::function<std::optional<QRawFont>(const QString& family)>
 // Asks the platform's font database (fontconfig), as every Qt program finds fonts.
 std::optional<QRawFont> findInstalledFont(const QString& family);
 
-// What a screen of a code page shows for each byte (see ScreenCharacters); code page 437's
-// when there is no table for the code page.
-std::array<char32_t, 256> screenCharactersOf(int codePage);
-
-// The characters the bytes of art show in a charset: with the OEM charset, those of the art's
-// own code page, as its screen showed them; with another, each byte as that charset decodes it
-// alone (a byte that is no character alone, such as a lead byte, is U+FFFD and shows nothing).
-std::array<char32_t, 256> artCharactersIn(CharsetCode charset, int artCodePage);
+// The file fontconfig finds for an installed family, as findInstalledFont() finds the font;
+// empty when no font of that family is installed.
+std::filesystem::path installedFontFile(const QString& family);
 
 // The glyph masks of a face's font for the characters the bytes show; nullopt when the font
 // is not installed, with `problem` saying which font and package are missing.
@@ -58,5 +55,11 @@ std::optional<GlyphMasks> artScreenMasks(const ArtScreen& art,
                                          const std::array<char32_t, 256>& characters,
                                          std::string& problem,
                                          const FontFinder& find = findInstalledFont);
+
+// Keeps the masks drawn for an art screen's face (see artScreenMasks()) in `cache`, so that the
+// next picture in that face needs no font engine: nothing for art that carries its own font.
+// A cache that cannot be written is passed over.
+void keepArtScreenMasks(const ArtScreen& art, const std::array<char32_t, 256>& characters,
+                        const GlyphMasks& masks, const GlyphMaskCache& cache);
 
 } // namespace vellumo

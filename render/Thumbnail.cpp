@@ -1,7 +1,6 @@
 #include "render/Thumbnail.h"
 
 #include "render/AnsiScreenPainter.h"
-#include "render/MaskCellPainter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,28 +9,6 @@
 namespace vellumo {
 
 namespace {
-
-// Beyond this the font cannot grow (its size is bounded), and one cell already fills any size.
-constexpr int kMaxEnlargement = 64;
-
-// How a thumbnail of art `columns` wide and `lines` tall is drawn: how many rows it shows (no
-// more than make it square) and how many device pixels a pixel of the natural size becomes.
-struct ThumbnailShape {
-    std::size_t rows;
-    int enlargement;
-};
-
-ThumbnailShape thumbnailShape(int cellWidth, int cellHeight, std::size_t columns, std::size_t lines,
-                              int size) {
-    const auto width = static_cast<long long>(columns) * cellWidth;
-    const auto square = static_cast<std::size_t>(width / cellHeight);
-    const std::size_t rows = std::max<std::size_t>(1, std::min(lines, square));
-    const long long longer = std::max(width, static_cast<long long>(rows) * cellHeight);
-    const int enlargement =
-        longer >= size ? 1
-                       : std::min(kMaxEnlargement, static_cast<int>((size + longer - 1) / longer));
-    return {rows, enlargement};
-}
 
 QImage scaledToSize(QImage picture, int size) {
     if (picture.isNull()) {
@@ -50,10 +27,6 @@ ExcerptLimits thumbnailExcerptLimits() {
     limits.maxLineBytes = kThumbnailColumns * 4;
     limits.maxReadBytes = kThumbnailBytes;
     return limits;
-}
-
-AnsiReadLimits thumbnailAnsiLimits() {
-    return {.mostTextBytes = kThumbnailBytes, .mostRows = kThumbnailLines};
 }
 
 QImage drawThumbnail(const Document& document, const LineDecoder& decoder, const ArtStyle& style,
@@ -97,27 +70,6 @@ QImage drawAnsiThumbnail(const AnsiScreen& screen, const LineDecoder& decoder,
                    static_cast<int>(shape.rows) * grid.cellHeight, QImage::Format_RGB32);
     if (!picture.isNull()) {
         renderAnsiInto(picture, painter, screen, decoder);
-    }
-    return scaledToSize(std::move(picture), size);
-}
-
-QImage drawScreenThumbnail(const ArtScreen& art, const GlyphMasks& masks, int size) {
-    const std::size_t columns = std::min(art.cells.width(), kThumbnailColumns);
-    const std::size_t lines = std::min(art.cells.height(), kThumbnailLines);
-    const MaskCellPainter natural(art, masks, 1);
-    const ThumbnailShape shape =
-        thumbnailShape(natural.cellWidth(), natural.cellHeight(), columns, lines, size);
-    // Enlarged in whole pixels, so that the font's pixels stay square before the last scaling.
-    const MaskCellPainter painter(art, masks, shape.enlargement);
-    QImage picture(static_cast<int>(columns) * painter.cellWidth() * painter.scale(),
-                   static_cast<int>(shape.rows) * painter.cellHeight() * painter.scale(),
-                   QImage::Format_RGB32);
-    if (picture.isNull()) {
-        return picture;
-    }
-    for (int y = 0; y < picture.height(); ++y) {
-        painter.paintRow(reinterpret_cast<QRgb*>(picture.scanLine(y)), columns,
-                         static_cast<std::uint64_t>(y / painter.scale()));
     }
     return scaledToSize(std::move(picture), size);
 }

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Checks that the tree keeps its layers: each top-level folder is one build target, and a folder
 # includes headers only from the folders below it in
-#   core (C++ and ICU) -> png (zlib) -> render (QtGui) -> gui (Qt Widgets) -> the programs,
-# with no Qt header anywhere in core/ or png/. Inside core/, the subsystems include each other
-# only as the table below allows, so the include graph has no cycle. No folder compiles another
+#   core (C++ and ICU) -> png (zlib) -> bitmap -> render (QtGui) -> gui (Qt Widgets) -> the
+# programs, with no Qt header anywhere in core/, png/ or bitmap/. Inside core/, the subsystems
+# include each other only as the table below allows, so the include graph has no cycle. No folder compiles another
 # folder's sources.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -23,11 +23,12 @@ declare -A allowed=(
     [core/fonts]="core/charsets"
     [core/formats]="core/ansi core/charsets core/document core/fonts"
     [png]="core"
-    [render]="core png"
-    [gui]="core png render"
+    [bitmap]="core png"
+    [render]="core png bitmap"
+    [gui]="core png bitmap render"
     [vellumo]="core gui"
-    [vellumo-cat]="core png render"
-    [vellumo-thumbnailer]="core png render"
+    [vellumo-cat]="core png bitmap render"
+    [vellumo-thumbnailer]="core png bitmap render"
 )
 
 # The folder a file or an included header belongs to: core/<subsystem> or the top folder.
@@ -57,7 +58,7 @@ while IFS= read -r file; do
             status=1
         fi
     done < <(sed -n 's/^#include "\([^"]*\)".*/\1/p' "$file")
-    if [[ $from == core/* || $from == png ]] && grep -qE '^#include <Q' "$file"; then
+    if [[ $from == core/* || $from == png || $from == bitmap ]] && grep -qE '^#include <Q' "$file"; then
         echo "$file includes a Qt header: $from knows nothing of Qt" >&2
         status=1
     fi

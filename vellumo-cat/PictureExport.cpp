@@ -13,11 +13,10 @@
 #include "render/ArtFont.h"
 #include "render/ArtPicture.h"
 #include "render/ColorConversion.h"
-#include "render/MaskCellPainter.h"
 #include "render/OffscreenGui.h"
 #include "render/ScreenFont.h"
-#include "render/ScreenPicture.h"
 #include "vellumo-cat/PictureExportEntry.h"
+#include "vellumo-cat/ScreenPictureExport.h"
 #include "vellumo-cat/TextReadingOption.h"
 
 #include <algorithm>
@@ -35,10 +34,6 @@ namespace {
 using namespace vellumo;
 
 constexpr const char* kProgram = "vellumo-cat";
-
-void complain(const std::string& message) {
-    std::fprintf(stderr, "%s: %s\n", kProgram, message.c_str());
-}
 
 std::string cannotWrite(const std::string& file, const std::string& why) {
     return "cannot write \"" + file + "\": " + why;
@@ -83,54 +78,6 @@ int exportAnsiPicture(const CatOptions& options, const ArtPainter& painter, cons
         complain("the picture shows the first " + std::to_string(rows) + " rows of the art");
     }
     if (columns < screen.width()) {
-        complain("the picture shows the first " + std::to_string(columns) + " columns of the art");
-    }
-    return 0;
-}
-
-// An art screen in its screen font's own pixels, each a square of whole device pixels: as many
-// rows and columns as fit a picture.
-int exportScreenPicture(const CatOptions& options, const ArtScreen& art, const GlyphMasks& masks) {
-    const std::string& output = options.pngFile;
-    AtomicOutputFile png(output);
-    if (png.replaces(options.files.front())) {
-        complain("the picture would replace the file it shows: \"" + output + "\"");
-        return 1;
-    }
-    if (!png.open()) {
-        complain(cannotWrite(output, png.error()));
-        return 1;
-    }
-    const int scale = std::max(1, static_cast<int>(std::lround(options.scale)));
-    const MaskCellPainter painter(art, masks, scale);
-    const double stretch = options.aspect && art.legacyAspect ? legacyAspectStretch(art.font) : 1.0;
-    const PictureLimits limits;
-    const auto cellWidth = static_cast<std::size_t>(painter.cellWidth() * scale);
-    const auto cellHeight = static_cast<double>(painter.cellHeight()) * scale * stretch;
-    const std::size_t mostColumns = static_cast<std::size_t>(limits.maxWidth) / cellWidth;
-    const auto mostRows = static_cast<std::size_t>(limits.maxHeight / cellHeight);
-    const std::size_t rows = std::min(std::max<std::size_t>(art.cells.height(), 1), mostRows);
-    const std::size_t columns = std::min(art.cells.width(), mostColumns);
-    const ScreenPictureSize size = screenPictureSize(painter, rows, columns, stretch);
-    const std::string pixels =
-        std::to_string(size.width) + " x " + std::to_string(size.height) + " pixels";
-    PngRowEncoder::File picture;
-    if (static_cast<std::uint64_t>(size.width) * static_cast<std::uint64_t>(size.height) <=
-        availableMemory()) {
-        picture = drawScreenPicture(painter, rows, columns, stretch);
-    }
-    if (picture.empty()) {
-        complain("not enough memory for a picture of " + pixels);
-        return 1;
-    }
-    if (!png.commit({picture.head, picture.body})) {
-        complain(cannotWrite(output, png.error()));
-        return 1;
-    }
-    if (rows < art.cells.height() || art.cells.wasCut()) {
-        complain("the picture shows the first " + std::to_string(rows) + " rows of the art");
-    }
-    if (columns < art.cells.width()) {
         complain("the picture shows the first " + std::to_string(columns) + " columns of the art");
     }
     return 0;
@@ -191,20 +138,16 @@ int exportPicture(const CatOptions& options) {
     }
 
     if (auto art = readArtScreen(input)) {
-        if (!options.font.empty()) {
-            art->font =
-                chooseSauceFont(options.font, letterSpacingOf(art->sauce ? art->sauce->flags : 0));
-            // The user's face stands in for the art's own font too.
-            art->embeddedFont.clear();
-            // The name was the user's own: say what stands in for it.
-            if (!art->font.standIn.empty()) {
-                complain(art->font.standIn);
-            }
-        }
+        applyFontOption(options, *art);
+        sayStandIn(options, *art);
+        const std::array<char32_t, 256> characters =
+            artCharactersIn(options.charset, art->font.codePage);
         std::string problem;
-        const std::optional<GlyphMasks> masks =
-            artScreenMasks(*art, artCharactersIn(options.charset, art->font.codePage), problem);
+        const std::optional<GlyphMasks> masks = artScreenMasks(*art, characters, problem);
         if (masks) {
+            // The next picture in this face draws without a font engine.
+            keepArtScreenMasks(*art, characters, *masks,
+                               GlyphMaskCache(GlyphMaskCache::userFolder()));
             return exportScreenPicture(options, *art, *masks);
         }
         complain(problem);

@@ -100,34 +100,48 @@ int showInfo(const vellumo::CatOptions& options) {
     return status;
 }
 
-// The picture export is a module installed at a fixed place beside this program (see
-// PictureExportEntry.h), loaded only for --png.
-int runPictureExport(int argc, char** argv) {
+// The entry point of a picture module installed at a fixed place beside this program (see
+// PictureExportEntry.h); nullptr, having said why, when it cannot be loaded.
+vellumo::PictureExportEntry loadPictureModule(const char* relativePath, const char* entryName) {
     std::error_code error;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error) {
         complain("cannot find the picture export: " + error.message());
-        return 1;
+        return nullptr;
     }
-    const std::filesystem::path module =
-        (self.parent_path() / VELLUMO_CAT_PICTURE_EXPORT).lexically_normal();
+    const std::filesystem::path module = (self.parent_path() / relativePath).lexically_normal();
     const std::string cannotLoad = "cannot load the picture export \"" + module.string() + "\": ";
     // dlopen() would say "cannot open shared object file"; the plain reason reads better.
     if (::access(module.c_str(), R_OK) != 0) {
         complain(cannotLoad + std::strerror(errno));
-        return 1;
+        return nullptr;
     }
     void* loaded = ::dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
-    const auto entry = loaded ? reinterpret_cast<vellumo::PictureExportEntry>(
-                                    ::dlsym(loaded, vellumo::kPictureExportEntry))
-                              : nullptr;
+    const auto entry =
+        loaded ? reinterpret_cast<vellumo::PictureExportEntry>(::dlsym(loaded, entryName))
+               : nullptr;
     if (!entry) {
         const char* why = ::dlerror();
         complain(cannotLoad + (why ? why : "no entry point"));
+    }
+    return entry;
+}
+
+// Pictures are made by modules loaded only for --png: art whose glyph masks are at hand by the
+// one without the GUI libraries, anything else by the one with them.
+int runPictureExport(int argc, char** argv) {
+    std::signal(SIGPIPE, SIG_DFL);
+    const vellumo::PictureExportEntry fromMasks =
+        loadPictureModule(VELLUMO_CAT_MASK_PICTURE_EXPORT, vellumo::kMaskPictureExportEntry);
+    if (!fromMasks) {
         return 1;
     }
-    std::signal(SIGPIPE, SIG_DFL);
-    return entry(argc, argv);
+    if (const int status = fromMasks(argc, argv); status != vellumo::kNotDrawnFromMasks) {
+        return status;
+    }
+    const vellumo::PictureExportEntry entry =
+        loadPictureModule(VELLUMO_CAT_PICTURE_EXPORT, vellumo::kPictureExportEntry);
+    return entry ? entry(argc, argv) : 1;
 }
 
 int run(int argc, char** argv) {

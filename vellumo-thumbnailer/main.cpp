@@ -1,25 +1,23 @@
 // vellumo-thumbnailer: PNG previews of text art for file managers, by the freedesktop.org
 // thumbnailer convention (see vellumo.thumbnailer).
-#include "core/ansi/AnsiArtFile.h"
+#include "bitmap/ArtCharacters.h"
+#include "bitmap/GlyphMaskCache.h"
+#include "bitmap/ScreenThumbnail.h"
 #include "core/ansi/ArtScreen.h"
-#include "core/charsets/LineDecoder.h"
-#include "core/charsets/UnicodeDecoder.h"
-#include "core/document/ArtExcerpt.h"
-#include "core/files/AtomicOutputFile.h"
+#include "core/files/RunningExecutable.h"
 #include "core/options/ThumbnailerOptions.h"
-#include "core/settings/Settings.h"
-#include "render/ArtFont.h"
-#include "render/ArtPicture.h"
-#include "render/ColorConversion.h"
-#include "render/OffscreenGui.h"
-#include "render/ScreenFont.h"
-#include "render/Thumbnail.h"
+#include "vellumo-thumbnailer/ThumbnailFile.h"
+#include "vellumo-thumbnailer/ThumbnailerEntry.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <dlfcn.h>
 #include <exception>
-#include <memory>
+#include <filesystem>
 #include <optional>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -28,58 +26,51 @@ using namespace vellumo;
 
 constexpr const char* kProgram = "vellumo-thumbnailer";
 
-void complain(const std::string& message) {
-    std::fprintf(stderr, "%s: %s\n", kProgram, message.c_str());
+// The thumbnail of art whose glyph masks are at hand, drawn and written here; nullopt, having
+// done and said nothing, for any other file (or one that cannot be read: the module says why).
+std::optional<int> makeThumbnailFromMasks(const ThumbnailerOptions& options) {
+    std::optional<ArtScreen> art;
+    try {
+        art = readArtScreen(options.input, thumbnailAnsiLimits());
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    if (!art) {
+        return std::nullopt;
+    }
+    // The first-run charset is OEM: the art's own code page draws its bytes.
+    const std::optional<GlyphMasks> masks = keptArtScreenMasks(
+        *art, screenCharactersOf(art->font.codePage), GlyphMaskCache(GlyphMaskCache::userFolder()));
+    if (!masks) {
+        return std::nullopt;
+    }
+    return writeThumbnail(options, encodePixels(drawScreenThumbnail(*art, *masks, options.size)));
 }
 
-// ANSI art in its own colors and the screen font its SAUCE record names (in the text font when
-// that is not installed); any other file as text, in the viewer's first-run look: the art as a
-// new user sees it.
-QImage drawFileThumbnail(const std::string& input, int size) {
-    const Settings look;
-    const ArtStyle style{artFont(look.fontSize), colorFromRef(look.fontColor),
-                         colorFromRef(look.backgroundColor)};
-    if (const auto art = readArtScreen(input, thumbnailAnsiLimits())) {
-        // The first-run charset is OEM: the art's own code page draws its bytes.
-        std::string problem;
-        const std::optional<GlyphMasks> masks =
-            artScreenMasks(*art, screenCharactersOf(art->font.codePage), problem);
-        if (masks) {
-            return drawScreenThumbnail(*art, *masks, size);
-        }
-        complain(problem);
-        return drawAnsiThumbnail(art->cells, *makeLineDecoder(look.charset), style, size);
-    }
-    const ArtExcerpt excerpt = readArtExcerpt(input, thumbnailExcerptLimits());
-    // A Unicode file comes as UTF-8 (UTF-16 converted); any other in the first-run charset.
-    const std::unique_ptr<LineDecoder> decoder =
-        excerpt.unicode ? std::make_unique<UnicodeDecoder>(TextEncoding::Utf8)
-                        : makeLineDecoder(look.charset);
-    return drawThumbnail(excerpt.document, *decoder, style, size);
-}
-
-int makeThumbnail(const ThumbnailerOptions& options) {
-    const QImage thumbnail = drawFileThumbnail(options.input, options.size);
-    AtomicOutputFile png(options.output);
-    if (png.replaces(options.input)) {
-        complain("the thumbnail would replace the file it shows: \"" + options.output + "\"");
+// Hands the thumbnail to the module with the GUI libraries, installed at a fixed place beside
+// this program.
+int makeThumbnailInModule(int argc, char** argv) {
+    const std::filesystem::path self = runningExecutable();
+    if (self.empty()) {
+        complain("cannot find the thumbnail module: the system does not say where this program is");
         return 1;
     }
-    if (!png.open()) {
-        complain("cannot write \"" + options.output + "\": " + png.error());
+    const std::filesystem::path module =
+        (self.parent_path() / VELLUMO_THUMBNAILER_MODULE).lexically_normal();
+    const std::string cannotLoad = "cannot load the thumbnail module \"" + module.string() + "\": ";
+    if (::access(module.c_str(), R_OK) != 0) {
+        complain(cannotLoad + std::strerror(errno));
         return 1;
     }
-    const PngRowEncoder::File picture =
-        thumbnail.isNull() ? PngRowEncoder::File{} : encodePicture(thumbnail);
-    if (picture.empty()) {
-        complain("not enough memory for the thumbnail");
+    void* loaded = ::dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
+    const auto entry =
+        loaded ? reinterpret_cast<ThumbnailerEntry>(::dlsym(loaded, kThumbnailerEntry)) : nullptr;
+    if (!entry) {
+        const char* why = ::dlerror();
+        complain(cannotLoad + (why ? why : "no entry point"));
         return 1;
     }
-    if (!png.commit({picture.head, picture.body})) {
-        complain("cannot write \"" + options.output + "\": " + png.error());
-        return 1;
-    }
-    return 0;
+    return entry(argc, argv);
 }
 
 } // namespace
@@ -101,8 +92,10 @@ int main(int argc, char** argv) {
         case ThumbnailerOptions::Action::Make:
             break;
         }
-        const OffscreenGui gui(kProgram);
-        OffscreenGui::exitNow(makeThumbnail(options));
+        if (const std::optional<int> status = makeThumbnailFromMasks(options)) {
+            return *status;
+        }
+        return makeThumbnailInModule(argc, argv);
     } catch (const std::exception& error) {
         complain(error.what());
         return 1;

@@ -49,6 +49,11 @@ if [ -e "$usr/bin/vellumo-cat" ]; then
     [ "$(head -c 8 "$stage/art.png" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] ||
         fail "the installed vellumo-cat makes no PNG"
 fi
+# The thumbnailer finds the module that draws text where it was installed.
+if [ -e "$usr/bin/vellumo-thumbnailer" ]; then
+    "$usr/bin/vellumo-thumbnailer" -s 64 "$stage/art.nfo" "$stage/thumbnail.png" ||
+        fail "the installed vellumo-thumbnailer makes no thumbnail"
+fi
 
 # Staging must not build the desktop's caches: they belong to the target system.
 caches=$(find "$stage/root" \( -name mime.cache -o -name globs2 -o -name mimeinfo.cache \

@@ -1,7 +1,7 @@
 #include "render/ArtPicture.h"
 
+#include "bitmap/ColorTable.h"
 #include "render/ArtFont.h"
-#include "render/ColorTable.h"
 
 #include <QImage>
 #include <QtTest>

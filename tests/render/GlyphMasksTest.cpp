@@ -5,7 +5,9 @@
 
 #include <QGuiApplication>
 #include <QtTest>
+#include <algorithm>
 #include <bit>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -31,6 +33,8 @@ private slots:
     void facesAreWholePixelsAtTheirOwnSize_data();
     void facesAreWholePixelsAtTheirOwnSize();
     void aMissingFontIsNamedWithItsPackage();
+    void theFontFileIsTheOneDrawn_data() { facesAreWholePixelsAtTheirOwnSize_data(); }
+    void theFontFileIsTheOneDrawn();
 };
 
 void GlyphMasksTest::facesAreWholePixelsAtTheirOwnSize_data() {
@@ -79,6 +83,24 @@ void GlyphMasksTest::aMissingFontIsNamedWithItsPackage() {
                             "art is drawn in the text font instead"));
     QVERIFY(!screenFontMasks(FontFace::AmigaMicroKnight, screenCharactersOf(819), problem, none));
     QVERIFY(QString::fromStdString(problem).contains(QStringLiteral("fonts-amiga")));
+}
+
+// The file fontconfig names for a face's family, which kept masks are checked against, holds the
+// very font the masks are drawn from; a family that is not installed has none.
+void GlyphMasksTest::theFontFileIsTheOneDrawn() {
+    QFETCH(FontFace, face);
+    QFETCH(int, codePage);
+    const std::filesystem::path file = installedFontFile(screenFontSource(face).family);
+    QVERIFY(std::filesystem::is_regular_file(file));
+    const QRawFont fromFile(QString::fromStdString(file.string()), 16);
+    QVERIFY(fromFile.isValid());
+    std::string problem;
+    const std::optional<GlyphMasks> masks =
+        screenFontMasks(face, screenCharactersOf(codePage), problem);
+    QVERIFY(masks);
+    const GlyphMasks drawn = drawGlyphMasks(fromFile, screenCharactersOf(codePage));
+    QVERIFY(std::ranges::equal(drawn.rows(), masks->rows()));
+    QVERIFY(installedFontFile(QStringLiteral("No Such Family Anywhere")).empty());
 }
 
 QTEST_MAIN(GlyphMasksTest)

@@ -261,7 +261,8 @@ void PictureExportTest::missingPictureExportIsReported() {
     const Run picture = run(cat.c_str(), {u"--png"_s, qpath(folder / "art.png"), qpath(input)});
     QCOMPARE(picture.status, 1);
     QVERIFY2(picture.error.startsWith(u"vellumo-cat: cannot load the picture export \""_s) &&
-                 picture.error.endsWith(u"vellumo-cat-png.so\": No such file or directory\n"_s),
+                 picture.error.endsWith(
+                     u"vellumo-cat-png-masks.so\": No such file or directory\n"_s),
              qPrintable(picture.error));
     QVERIFY(!fs::exists(folder / "art.png"));
     const Run text = run(cat.c_str(), {qpath(input)});
@@ -277,6 +278,7 @@ void PictureExportTest::pictureFromACopiedInstallation() {
     fs::create_directories(moduleFolder);
     fs::copy_file(VELLUMO_CAT_BINARY, folder / "bin" / "vellumo-cat");
     fs::copy_file(VELLUMO_CAT_MODULE, moduleFolder / "vellumo-cat-png.so");
+    fs::copy_file(VELLUMO_CAT_MASK_MODULE, moduleFolder / "vellumo-cat-png-masks.so");
     const auto input = folder.write("art.nfo", kDosArt);
     const std::string cat = (folder / "bin" / "vellumo-cat").string();
     const Run result = run(cat.c_str(), {u"--png"_s, qpath(folder / "art.png"), u"--font-size"_s,
@@ -757,6 +759,8 @@ void PictureExportTest::missingScreenFontFallsBackWithAMessage() {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(u"FONTCONFIG_FILE"_s, qpath(config));
+    // Masks kept by earlier pictures would stand in for the font while its file is there.
+    environment.insert(u"XDG_CACHE_HOME"_s, qpath(folder / "cache"));
     process.setProcessEnvironment(environment);
     process.start(QString::fromUtf8(VELLUMO_CAT_BINARY),
                   {u"--png"_s, qpath(folder / "art.png"), qpath(input)});

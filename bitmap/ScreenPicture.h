@@ -1,8 +1,8 @@
 #pragma once
 
+#include "bitmap/MaskCellPainter.h"
 #include "core/fonts/SauceFontName.h"
 #include "png/PngRowEncoder.h"
-#include "render/MaskCellPainter.h"
 
 #include <cstddef>
 #include <cstdint>

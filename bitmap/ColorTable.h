@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QRgb>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -18,19 +17,19 @@ public:
     // Writes the indexes of `count` pixels (Format_RGB32) to `indexes`. False when the table
     // would need more than 256 colors; the table and the indexes written so far then mean
     // nothing.
-    bool index(const QRgb* pixels, std::size_t count, std::uint8_t* indexes);
+    bool index(const std::uint32_t* pixels, std::size_t count, std::uint8_t* indexes);
 
-    // The colors in the order of their indexes, as opaque QRgb values.
-    const std::vector<QRgb>& colors() const { return colors_; }
+    // The colors in the order of their indexes, as opaque std::uint32_t values.
+    const std::vector<std::uint32_t>& colors() const { return colors_; }
 
 private:
-    int indexOf(QRgb color);
+    int indexOf(std::uint32_t color);
 
     // Open addressing on the color, with twice as many places as colors.
     static constexpr std::size_t kPlaces = 512;
-    std::array<QRgb, kPlaces> keys_{};
+    std::array<std::uint32_t, kPlaces> keys_{};
     std::array<std::int16_t, kPlaces> places_;
-    std::vector<QRgb> colors_;
+    std::vector<std::uint32_t> colors_;
 };
 
 } // namespace vellumo

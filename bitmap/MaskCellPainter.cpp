@@ -1,4 +1,4 @@
-#include "render/MaskCellPainter.h"
+#include "bitmap/MaskCellPainter.h"
 
 #include "core/fonts/NinthColumn.h"
 
@@ -10,7 +10,7 @@ MaskCellPainter::MaskCellPainter(const ArtScreen& screen, const GlyphMasks& mask
     : screen_(screen), masks_(masks), scale_(std::max(1, scale)),
       cellWidth_(screen.font.cell.width == 9 ? 9 : GlyphMasks::kWidth) {}
 
-QRgb MaskCellPainter::colorOf(const AnsiColor& color) const noexcept {
+std::uint32_t MaskCellPainter::colorOf(const AnsiColor& color) const noexcept {
     // The sixteen colours are the screen's (a format may bring its own); the rest of the
     // 256-colour palette and 24-bit colours are what they say.
     const std::uint32_t rgb = color.isPalette() && color.paletteIndex() < screen_.palette.size()
@@ -19,7 +19,7 @@ QRgb MaskCellPainter::colorOf(const AnsiColor& color) const noexcept {
     return 0xFF000000U | rgb;
 }
 
-void MaskCellPainter::paintRow(QRgb* out, std::size_t firstColumn, std::size_t columns,
+void MaskCellPainter::paintRow(std::uint32_t* out, std::size_t firstColumn, std::size_t columns,
                                std::uint64_t y) const {
     const AnsiScreen& cells = screen_.cells;
     const std::uint64_t cellRow = y / static_cast<std::uint64_t>(cellHeight());
@@ -36,12 +36,12 @@ void MaskCellPainter::paintRow(QRgb* out, std::size_t firstColumn, std::size_t c
                                 ? firstColumn + std::min(columns, bytes.size() - firstColumn)
                                 : firstColumn;
     const bool nine = cellWidth_ == 9;
-    QRgb* pixel = out;
+    std::uint32_t* pixel = out;
     for (std::size_t column = firstColumn; column < end; ++column) {
         const auto byte = static_cast<std::uint8_t>(bytes[column]);
         const AnsiLook& look = cells.look(looks[column]);
-        const QRgb background = colorOf(look.background);
-        const QRgb colors[2] = {
+        const std::uint32_t background = colorOf(look.background);
+        const std::uint32_t colors[2] = {
             background, look.blink && !blinkingShown_ ? background : colorOf(look.foreground)};
         // A cell of the second font has a glyph only when the font has a second half.
         const unsigned glyph =

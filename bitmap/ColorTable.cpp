@@ -1,4 +1,4 @@
-#include "render/ColorTable.h"
+#include "bitmap/ColorTable.h"
 
 #include <utility>
 
@@ -8,7 +8,7 @@ ColorTable::ColorTable() {
     places_.fill(-1);
 }
 
-int ColorTable::indexOf(QRgb color) {
+int ColorTable::indexOf(std::uint32_t color) {
     std::size_t place = ((color * 2654435761U) >> 16) & (kPlaces - 1);
     while (places_[place] >= 0) {
         if (keys_[place] == color) {
@@ -25,19 +25,19 @@ int ColorTable::indexOf(QRgb color) {
     return places_[place];
 }
 
-bool ColorTable::index(const QRgb* pixels, std::size_t count, std::uint8_t* indexes) {
+bool ColorTable::index(const std::uint32_t* pixels, std::size_t count, std::uint8_t* indexes) {
     if (count == 0) {
         return true;
     }
     // Runs of one color are the rule (background, blocks, strokes): a color is looked up only
     // where it changes. Where it changes back, as art in two colors does all along, the color
     // before is at hand too.
-    QRgb last = pixels[0] + 1;
-    QRgb before = last;
+    std::uint32_t last = pixels[0] + 1;
+    std::uint32_t before = last;
     int lastIndex = 0;
     int beforeIndex = 0;
     for (std::size_t x = 0; x < count; ++x) {
-        const QRgb color = pixels[x];
+        const std::uint32_t color = pixels[x];
         if (color != last) {
             if (color == before) {
                 std::swap(last, before);
