@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-base-private-dev libgl-dev
-    libicu-dev zlib1g-dev libgtest-dev libgmock-dev
+    libicu-dev zlib1g-dev libfontconfig-dev libgtest-dev libgmock-dev
     fonts-dejavu-core fonts-dejavu-extra
     # Fixed-pitch faces for the charsets DejaVu Sans Mono does not cover: Hebrew and the Arabic
     # letters of Persian and Urdu, Chinese, Japanese and Korean, Thai.
