@@ -35,21 +35,11 @@ using namespace vellumo;
 
 constexpr const char* kProgram = "vellumo-cat";
 
-std::string cannotWrite(const std::string& file, const std::string& why) {
-    return "cannot write \"" + file + "\": " + why;
-}
-
 // ANSI art in its own colors, as many rows and columns as fit a picture.
 int exportAnsiPicture(const CatOptions& options, const ArtPainter& painter, const CellLimits& cells,
                       const AnsiScreen& screen) {
-    const std::string& output = options.pngFile;
-    AtomicOutputFile png(output);
-    if (png.replaces(options.files.front())) {
-        complain("the picture would replace the file it shows: \"" + output + "\"");
-        return 1;
-    }
-    if (!png.open()) {
-        complain(cannotWrite(output, png.error()));
+    AtomicOutputFile png(options.pngFile);
+    if (!openPictureFile(png, options.files.front())) {
         return 1;
     }
     const CellGrid& grid = painter.grid();
@@ -65,13 +55,8 @@ int exportAnsiPicture(const CatOptions& options, const ArtPainter& painter, cons
             renderAnsiInto(band, painter, screen, *decoder, first);
         });
     }
-    if (picture.empty()) {
-        complain("not enough memory for a picture of " + std::to_string(width) + " x " +
-                 std::to_string(height) + " pixels");
-        return 1;
-    }
-    if (!png.commit({picture.head, picture.body})) {
-        complain(cannotWrite(output, png.error()));
+    if (!writePictureFile(png, picture,
+                          std::to_string(width) + " x " + std::to_string(height) + " pixels")) {
         return 1;
     }
     if (rows < screen.height() || screen.wasCut()) {
@@ -187,12 +172,7 @@ int exportPicture(const CatOptions& options) {
             "text in Unicode is drawn in the text font: --font draws the bytes of a code page");
     }
     AtomicOutputFile png(output);
-    if (png.replaces(input)) {
-        complain("the picture would replace the file it shows: \"" + output + "\"");
-        return 1;
-    }
-    if (!png.open()) {
-        complain(cannotWrite(output, png.error()));
+    if (!openPictureFile(png, input)) {
         return 1;
     }
 
@@ -211,12 +191,7 @@ int exportPicture(const CatOptions& options) {
     if (width * height <= availableMemory()) {
         picture = drawPicture(painter, excerpt.document, *decoder, layout);
     }
-    if (picture.empty()) {
-        complain("not enough memory for a picture of " + size);
-        return 1;
-    }
-    if (!png.commit({picture.head, picture.body})) {
-        complain(cannotWrite(output, png.error()));
+    if (!writePictureFile(png, picture, size)) {
         return 1;
     }
 

@@ -64,15 +64,34 @@ ScreenPictureCells screenPictureCells(const CatOptions& options, const ArtScreen
             std::min(art.cells.width(), mostColumns)};
 }
 
-int exportScreenPicture(const CatOptions& options, const ArtScreen& art, const GlyphMasks& masks) {
-    const std::string& output = options.pngFile;
-    AtomicOutputFile png(output);
-    if (png.replaces(options.files.front())) {
-        complain("the picture would replace the file it shows: \"" + output + "\"");
-        return 1;
+bool openPictureFile(AtomicOutputFile& png, const std::filesystem::path& shown) {
+    if (png.replaces(shown)) {
+        complain("the picture would replace the file it shows: \"" + png.path().string() + "\"");
+        return false;
     }
     if (!png.open()) {
-        complain(cannotWrite(output, png.error()));
+        complain(cannotWrite(png.path().string(), png.error()));
+        return false;
+    }
+    return true;
+}
+
+bool writePictureFile(AtomicOutputFile& png, const PngRowEncoder::File& picture,
+                      const std::string& pixels) {
+    if (picture.empty()) {
+        complain("not enough memory for a picture of " + pixels);
+        return false;
+    }
+    if (!png.commit({picture.head, picture.body})) {
+        complain(cannotWrite(png.path().string(), png.error()));
+        return false;
+    }
+    return true;
+}
+
+int exportScreenPicture(const CatOptions& options, const ArtScreen& art, const GlyphMasks& masks) {
+    AtomicOutputFile png(options.pngFile);
+    if (!openPictureFile(png, options.files.front())) {
         return 1;
     }
     const MaskCellPainter painter(art, masks, scaleOf(options));
@@ -86,12 +105,7 @@ int exportScreenPicture(const CatOptions& options, const ArtScreen& art, const G
         availableMemory()) {
         picture = drawScreenPicture(painter, rows, columns, stretch);
     }
-    if (picture.empty()) {
-        complain("not enough memory for a picture of " + pixels);
-        return 1;
-    }
-    if (!png.commit({picture.head, picture.body})) {
-        complain(cannotWrite(output, png.error()));
+    if (!writePictureFile(png, picture, pixels)) {
         return 1;
     }
     if (rows < art.cells.height() || art.cells.wasCut()) {

@@ -2,14 +2,25 @@
 
 #include "bitmap/GlyphMasks.h"
 #include "core/ansi/ArtScreen.h"
+#include "core/files/AtomicOutputFile.h"
 #include "core/options/CatOptions.h"
+#include "png/PngRowEncoder.h"
 
+#include <filesystem>
 #include <string>
 
 namespace vellumo {
 
 // What both picture modules say, as vellumo-cat.
 void complain(const std::string& message);
+
+// Opens the picture file for writing; false (said why) when it would replace the file shown or
+// cannot be made.
+bool openPictureFile(AtomicOutputFile& png, const std::filesystem::path& shown);
+// Writes the picture of `pixels` ("W x H pixels") and puts it in place; false (said why) when
+// memory gave out for it (it is empty) or it cannot be written.
+bool writePictureFile(AtomicOutputFile& png, const PngRowEncoder::File& picture,
+                      const std::string& pixels);
 
 // The art as --font asks for it: in the face the user names rather than its own, the art's own
 // font left out too.

@@ -38,6 +38,8 @@ public:
     void discard();
 
     const std::string& error() const { return error_; }
+    // The path it was made for, as given.
+    const std::filesystem::path& path() const { return path_; }
 
     // Whether writing this file would replace `other` itself, under its own name or another
     // (a link, a path through another folder).

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace vellumo::test {
@@ -23,6 +24,18 @@ struct SauceFields {
     std::uint8_t flags = 0;
     std::string fontName = "IBM VGA";
 };
+
+// The record of ANSI art (character data, ANSi) of that width and flags, in that font.
+inline SauceFields ansiSauceFields(std::uint16_t width, std::uint8_t flags,
+                                   std::string fontName = "IBM VGA") {
+    SauceFields fields;
+    fields.dataType = 1;
+    fields.fileType = 1;
+    fields.info[0] = width;
+    fields.flags = flags;
+    fields.fontName = std::move(fontName);
+    return fields;
+}
 
 // A field of `width` bytes: the text, cut or padded with blanks.
 inline std::string sauceField(std::string_view text, std::size_t width, char pad = ' ') {

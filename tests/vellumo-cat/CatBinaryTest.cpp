@@ -331,13 +331,7 @@ INSTANTIATE_TEST_SUITE_P(
 // SAUCE fields that make a file ANSI art whatever its name, `width` columns wide.
 test::SauceFields ansiSauce(std::uint16_t width, std::uint8_t flags,
                             const std::string& fontName = "IBM VGA") {
-    test::SauceFields fields;
-    fields.fontName = fontName;
-    fields.dataType = 1;
-    fields.fileType = 1;
-    fields.info[0] = width;
-    fields.flags = flags;
-    return fields;
+    return test::ansiSauceFields(width, flags, fontName);
 }
 
 constexpr std::uint8_t kIceColors = 0x01;

@@ -14,8 +14,8 @@
 using namespace Qt::StringLiterals;
 
 using namespace vellumo;
+using vellumo::test::ansiSauceFields;
 using vellumo::test::readFile;
-using vellumo::test::SauceFields;
 using vellumo::test::sauceTrailer;
 using vellumo::test::TempFolder;
 namespace fs = std::filesystem;
@@ -51,12 +51,7 @@ std::string bandedArt(bool blink) {
 }
 
 std::string ansiRecord(std::uint8_t flags) {
-    SauceFields fields;
-    fields.dataType = 1;
-    fields.fileType = 1;
-    fields.info[0] = 80;
-    fields.flags = flags;
-    return sauceTrailer(fields, {}, true);
+    return sauceTrailer(ansiSauceFields(80, flags), {}, true);
 }
 
 QString qpath(const fs::path& path) {

@@ -13,6 +13,7 @@
 namespace vellumo {
 namespace {
 
+using test::ansiSauceFields;
 using test::SauceFields;
 using test::sauceTrailer;
 using test::TempFolder;
@@ -21,12 +22,7 @@ using test::TempFolder;
 constexpr const char* kBlinkingA = "\x1B[5;44mA";
 
 SauceFields ansiSauce(std::uint16_t width, std::uint8_t flags) {
-    SauceFields fields;
-    fields.dataType = 1;
-    fields.fileType = 1;
-    fields.info[0] = width;
-    fields.flags = flags;
-    return fields;
+    return ansiSauceFields(width, flags);
 }
 
 struct ArtFileCase {

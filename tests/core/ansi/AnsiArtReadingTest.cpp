@@ -19,6 +19,7 @@
 namespace vellumo {
 namespace {
 
+using test::ansiSauceFields;
 using test::SauceFields;
 using test::sauceTrailer;
 using test::TempFolder;
@@ -54,12 +55,7 @@ void expectSameScreen(const AnsiScreen& read, const AnsiScreen& whole, const std
 }
 
 SauceFields ansiRecord(std::uint16_t width, std::uint8_t flags) {
-    SauceFields fields;
-    fields.dataType = 1;
-    fields.fileType = 1;
-    fields.info[0] = width;
-    fields.flags = flags;
-    return fields;
+    return ansiSauceFields(width, flags);
 }
 
 struct ReadingCase {
