@@ -1,0 +1,238 @@
+#include "core/document/LineIndex.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <limits>
+#include <mutex>
+#include <optional>
+
+namespace vellumo {
+
+namespace {
+
+// Bytes looked at between two reports of progress: small enough to report often and to stop
+// soon when asked, large enough that reporting costs nothing.
+constexpr std::size_t kChunkBytes = std::size_t{1} << 20;
+
+} // namespace
+
+struct LineIndex::Shared {
+    mutable std::mutex mutex;
+    mutable std::condition_variable doneChanged;
+    // checkpoints[k]: where line k * kLinesPerCheckpoint starts. A deque, so that growing never
+    // copies it all.
+    std::deque<std::uint64_t> checkpoints;
+    IndexProgress progress;
+};
+
+// Where the indexing stands; only the thread doing it touches this.
+struct LineIndex::Scan {
+    IndexedText text;
+    std::size_t from = 0;                   // the next byte to look at
+    std::size_t lineStart = 0;              // where the line being looked at started
+    std::size_t lines = 0;                  // whole lines found
+    std::vector<std::uint64_t> checkpoints; // found since the last report
+
+    void lineEnds(std::size_t next) {
+        ++lines;
+        lineStart = next;
+        if (lines % kLinesPerCheckpoint == 0) {
+            checkpoints.push_back(next);
+        }
+    }
+
+    // Looks at the bytes from `from` up to `allowed` at most; reports and returns true when
+    // the text has ended.
+    bool step(Shared& shared, std::uint64_t allowed) {
+        const std::size_t limit = text.limit;
+        std::size_t chunkEnd = std::min({limit, from + kChunkBytes,
+                                         static_cast<std::size_t>(std::min<std::uint64_t>(
+                                             allowed, std::numeric_limits<std::size_t>::max()))});
+        std::optional<std::size_t> nul;
+        if (text.units.utf16) {
+            chunkEnd = from + ((chunkEnd - from) & ~std::size_t{1});
+            stepUtf16(chunkEnd, nul);
+        } else {
+            stepBytes(chunkEnd, nul);
+        }
+        const bool done = nul || from + text.units.size() > limit;
+        std::size_t end = limit;
+        if (done) {
+            end = nul.value_or(limit);
+            if (lineStart < end) {
+                ++lines;
+            }
+        }
+        const std::lock_guard lock(shared.mutex);
+        shared.checkpoints.insert(shared.checkpoints.end(), checkpoints.begin(), checkpoints.end());
+        checkpoints.clear();
+        shared.progress.lines = lines;
+        if (done) {
+            shared.progress.done = true;
+            shared.progress.scanEnd = end;
+            shared.progress.end =
+                nul ? TextEnd{TextEnd::Reason::Nul, *nul} : TextEnd{text.atLimit, limit};
+            shared.doneChanged.notify_all();
+        }
+        return done;
+    }
+
+    void stepBytes(std::size_t chunkEnd, std::optional<std::size_t>& nul) {
+        const char* const data = text.bytes.data();
+        std::size_t textEnd = text.limit;
+        if (const void* found = std::memchr(data + from, '\0', chunkEnd - from)) {
+            nul = static_cast<std::size_t>(static_cast<const char*>(found) - data);
+            chunkEnd = *nul;
+            textEnd = *nul;
+        }
+        std::size_t at = from;
+        while (at < chunkEnd) {
+            const char* const brk = findLineBreak(data + at, data + chunkEnd);
+            if (brk == data + chunkEnd) {
+                at = chunkEnd;
+                break;
+            }
+            std::size_t next = static_cast<std::size_t>(brk - data) + 1;
+            // The byte after a CR may lie past the piece looked at; a NUL there is no LF.
+            if (*brk == '\r' && next < textEnd && data[next] == '\n') {
+                ++next;
+            }
+            lineEnds(next);
+            at = next;
+        }
+        from = nul ? *nul : at;
+    }
+
+    void stepUtf16(std::size_t chunkEnd, std::optional<std::size_t>& nul) {
+        const std::string_view bytes = text.bytes;
+        const bool bigEndian = text.units.bigEndian;
+        std::size_t at = from;
+        while (at < chunkEnd) {
+            const char16_t unit = utf16UnitAt(bytes, at, bigEndian);
+            if (unit == u'\0') {
+                nul = at;
+                break;
+            }
+            if (unit == u'\n') {
+                lineEnds(at + 2);
+            } else if (unit == u'\r') {
+                const bool pair =
+                    at + 3 < text.limit && utf16UnitAt(bytes, at + 2, bigEndian) == u'\n';
+                lineEnds(at + (pair ? 4 : 2));
+                at = lineStart;
+                continue;
+            }
+            at += 2;
+        }
+        from = at;
+    }
+};
+
+LineIndex::LineIndex(IndexedText text, std::uint64_t atOnceUpTo, std::shared_ptr<IndexPacer> pacer)
+    : text_(std::move(text)), shared_(std::make_shared<Shared>()) {
+    text_.begin = std::min(text_.begin, text_.limit);
+    shared_->checkpoints.push_back(text_.begin);
+    shared_->progress.scanEnd = text_.limit;
+    Scan scan{text_, text_.begin, text_.begin, 0, {}};
+    const std::uint64_t unit = text_.units.size();
+    bool done = false;
+    do {
+        std::uint64_t allowed = std::numeric_limits<std::uint64_t>::max();
+        if (pacer) {
+            const std::optional<std::uint64_t> end = pacer->allowedEnd(scan.from, unit);
+            if (!end) {
+                break;
+            }
+            allowed = *end;
+        }
+        done = scan.step(*shared_, allowed);
+    } while (!done && scan.from < atOnceUpTo);
+    if (done) {
+        if (pacer) {
+            pacer->finished();
+        }
+        return;
+    }
+    thread_ = std::jthread([scan = std::move(scan), shared = shared_,
+                            pacer = std::move(pacer)](std::stop_token stop) mutable {
+        const std::uint64_t size = scan.text.units.size();
+        while (!stop.stop_requested()) {
+            std::uint64_t allowed = std::numeric_limits<std::uint64_t>::max();
+            if (pacer) {
+                std::optional<std::uint64_t> end = pacer->allowedEnd(scan.from, size);
+                if (!end) {
+                    pacer->waitToGoOn(scan.from, size, stop);
+                    continue;
+                }
+                allowed = *end;
+            }
+            if (scan.step(*shared, allowed)) {
+                if (pacer) {
+                    pacer->finished();
+                }
+                return;
+            }
+        }
+    });
+}
+
+LineIndex::~LineIndex() = default;
+
+IndexProgress LineIndex::progress() const {
+    const std::lock_guard lock(shared_->mutex);
+    return shared_->progress;
+}
+
+void LineIndex::waitUntilDone() const {
+    std::unique_lock lock(shared_->mutex);
+    shared_->doneChanged.wait(lock, [&] { return shared_->progress.done; });
+}
+
+std::pair<std::size_t, std::size_t> LineIndex::line(std::size_t line,
+                                                    const IndexProgress& known) const {
+    const std::size_t blockIndex = line / kLinesPerCheckpoint;
+    Block* block = nullptr;
+    for (Block& candidate : blocks_) {
+        if (candidate.index == blockIndex) {
+            block = &candidate;
+        }
+    }
+    if (!block) {
+        block =
+            &*std::min_element(blocks_.begin(), blocks_.end(), [](const Block& a, const Block& b) {
+                return a.lastUse < b.lastUse;
+            });
+        block->index = blockIndex;
+        block->lines.clear();
+        const std::lock_guard lock(shared_->mutex);
+        block->next = static_cast<std::size_t>(shared_->checkpoints[blockIndex]);
+    }
+    block->lastUse = ++uses_;
+    const std::size_t stop = known.done ? known.scanEnd : text_.limit;
+    const std::size_t wanted = line % kLinesPerCheckpoint;
+    if (block->lines.capacity() == 0) {
+        block->lines.reserve(kLinesPerCheckpoint);
+    }
+    while (block->lines.size() <= wanted) {
+        const LineSpan span = lineAt(text_.bytes, block->next, stop, text_.units);
+        block->lines.emplace_back(block->next, span.end);
+        block->next = span.next;
+    }
+    return block->lines[wanted];
+}
+
+std::size_t LineIndex::memoryUsage() const {
+    std::size_t bytes = 0;
+    {
+        const std::lock_guard lock(shared_->mutex);
+        bytes += shared_->checkpoints.size() * sizeof(std::uint64_t);
+    }
+    for (const Block& block : blocks_) {
+        bytes += block.lines.capacity() * sizeof(block.lines[0]);
+    }
+    return bytes;
+}
+
+} // namespace vellumo
