@@ -585,7 +585,7 @@ QString TfmMain::showFile(const std::filesystem::path& path) {
         }
         return leftOut;
     }
-    showDocument(readDocument(path));
+    showDocument(openDocument(path));
     return {};
 }
 
