@@ -15,12 +15,18 @@ void IndexPacer::holdAt(std::uint64_t offset) {
 void IndexPacer::release() {
     const std::lock_guard lock(mutex_);
     hold_.reset();
+    waiting_ = false;
     changed_.notify_all();
 }
 
 void IndexPacer::waitUntilHeld() {
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [&] { return waiting_ || finished_; });
+}
+
+void IndexPacer::waitUntilFinished() {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return finished_; });
 }
 
 std::optional<std::uint64_t> IndexPacer::allowedEnd(std::uint64_t from, std::uint64_t unit) {

@@ -21,6 +21,8 @@ public:
     void release();
     // Blocks until the indexer waits at the hold, or has finished before reaching it.
     void waitUntilHeld();
+    // Blocks until the indexer has finished.
+    void waitUntilFinished();
 
     // For the indexer: how far it may look from `from` on, as one offset past the last byte;
     // nullopt while the hold leaves it not even `unit` bytes.
