@@ -228,6 +228,9 @@ private:
         explicit DocumentLines(const Document& document) noexcept : text_(&document) {}
         std::size_t lineCount() const override { return text_->lineCount(); }
         std::string_view line(std::size_t index) const override { return text_->line(index); }
+        std::optional<std::uint64_t> lineBytesBefore(std::size_t line) const override {
+            return text_->lineBytesBefore(line);
+        }
 
     private:
         const Document* text_;

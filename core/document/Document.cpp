@@ -174,6 +174,19 @@ void Document::waitUntilIndexed() {
     }
 }
 
+std::optional<std::uint64_t> Document::lineBytesBefore(std::size_t line) const {
+    if (!index_) {
+        return std::nullopt;
+    }
+    if (line == known_.lines) {
+        return known_.lineBytes;
+    }
+    if (line < known_.lines && line % LineIndex::kLinesPerCheckpoint == 0) {
+        return index_->lineBytesBefore(line);
+    }
+    return std::nullopt;
+}
+
 bool Document::shrunk() const noexcept {
     return mapped_ && mapped_->faults() != faultsSeen_;
 }

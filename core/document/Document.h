@@ -104,6 +104,10 @@ public:
 
     // The file's SAUCE record, when it has one.
     const std::optional<SauceRecord>& sauce() const noexcept { return sauce_; }
+    // The bytes of the lines before `line`, their breaks left out, when they are known without
+    // reading the lines: for a mapped file's first line, every 256th, and lineCount().
+    std::optional<std::uint64_t> lineBytesBefore(std::size_t line) const;
+
     // Bytes in the file, the trailer included.
     std::uint64_t fileSize() const noexcept { return fileSize_; }
     // Where the text ends as the lines are split now. While lines are still looked for, where

@@ -16,30 +16,38 @@ namespace {
 // soon when asked, large enough that reporting costs nothing.
 constexpr std::size_t kChunkBytes = std::size_t{1} << 20;
 
+struct Checkpoint {
+    std::uint64_t start;
+    std::uint64_t lineBytesBefore;
+};
+
 } // namespace
 
 struct LineIndex::Shared {
     mutable std::mutex mutex;
     mutable std::condition_variable doneChanged;
-    // checkpoints[k]: where line k * kLinesPerCheckpoint starts. A deque, so that growing never
-    // copies it all.
-    std::deque<std::uint64_t> checkpoints;
+    // checkpoints[k]: where line k * kLinesPerCheckpoint starts, and the bytes of the lines
+    // before it less their breaks. A deque, so that growing never copies it all.
+    std::deque<Checkpoint> checkpoints;
     IndexProgress progress;
 };
 
 // Where the indexing stands; only the thread doing it touches this.
 struct LineIndex::Scan {
     IndexedText text;
-    std::size_t from = 0;                   // the next byte to look at
-    std::size_t lineStart = 0;              // where the line being looked at started
-    std::size_t lines = 0;                  // whole lines found
-    std::vector<std::uint64_t> checkpoints; // found since the last report
+    std::size_t from = 0;                // the next byte to look at
+    std::size_t lineStart = 0;           // where the line being looked at started
+    std::size_t lines = 0;               // whole lines found
+    std::uint64_t lineBytes = 0;         // their bytes, breaks left out
+    std::vector<Checkpoint> checkpoints; // found since the last report
 
-    void lineEnds(std::size_t next) {
+    // The line that started at lineStart ends at `end`, and the next starts at `next`.
+    void lineEnds(std::size_t end, std::size_t next) {
         ++lines;
+        lineBytes += end - lineStart;
         lineStart = next;
         if (lines % kLinesPerCheckpoint == 0) {
-            checkpoints.push_back(next);
+            checkpoints.push_back({next, lineBytes});
         }
     }
 
@@ -63,12 +71,14 @@ struct LineIndex::Scan {
             end = nul.value_or(limit);
             if (lineStart < end) {
                 ++lines;
+                lineBytes += end - lineStart;
             }
         }
         const std::lock_guard lock(shared.mutex);
         shared.checkpoints.insert(shared.checkpoints.end(), checkpoints.begin(), checkpoints.end());
         checkpoints.clear();
         shared.progress.lines = lines;
+        shared.progress.lineBytes = lineBytes;
         if (done) {
             shared.progress.done = true;
             shared.progress.scanEnd = end;
@@ -94,12 +104,13 @@ struct LineIndex::Scan {
                 at = chunkEnd;
                 break;
             }
-            std::size_t next = static_cast<std::size_t>(brk - data) + 1;
+            const auto end = static_cast<std::size_t>(brk - data);
+            std::size_t next = end + 1;
             // The byte after a CR may lie past the piece looked at; a NUL there is no LF.
             if (*brk == '\r' && next < textEnd && data[next] == '\n') {
                 ++next;
             }
-            lineEnds(next);
+            lineEnds(end, next);
             at = next;
         }
         from = nul ? *nul : at;
@@ -116,11 +127,11 @@ struct LineIndex::Scan {
                 break;
             }
             if (unit == u'\n') {
-                lineEnds(at + 2);
+                lineEnds(at, at + 2);
             } else if (unit == u'\r') {
                 const bool pair =
                     at + 3 < text.limit && utf16UnitAt(bytes, at + 2, bigEndian) == u'\n';
-                lineEnds(at + (pair ? 4 : 2));
+                lineEnds(at, at + (pair ? 4 : 2));
                 at = lineStart;
                 continue;
             }
@@ -133,9 +144,9 @@ struct LineIndex::Scan {
 LineIndex::LineIndex(IndexedText text, std::uint64_t atOnceUpTo, std::shared_ptr<IndexPacer> pacer)
     : text_(std::move(text)), shared_(std::make_shared<Shared>()) {
     text_.begin = std::min(text_.begin, text_.limit);
-    shared_->checkpoints.push_back(text_.begin);
+    shared_->checkpoints.push_back({text_.begin, 0});
     shared_->progress.scanEnd = text_.limit;
-    Scan scan{text_, text_.begin, text_.begin, 0, {}};
+    Scan scan{text_, text_.begin, text_.begin, 0, 0, {}};
     const std::uint64_t unit = text_.units.size();
     bool done = false;
     do {
@@ -207,7 +218,7 @@ std::pair<std::size_t, std::size_t> LineIndex::line(std::size_t line,
         block->index = blockIndex;
         block->lines.clear();
         const std::lock_guard lock(shared_->mutex);
-        block->next = static_cast<std::size_t>(shared_->checkpoints[blockIndex]);
+        block->next = static_cast<std::size_t>(shared_->checkpoints[blockIndex].start);
     }
     block->lastUse = ++uses_;
     const std::size_t stop = known.done ? known.scanEnd : text_.limit;
@@ -223,11 +234,16 @@ std::pair<std::size_t, std::size_t> LineIndex::line(std::size_t line,
     return block->lines[wanted];
 }
 
+std::uint64_t LineIndex::lineBytesBefore(std::size_t line) const {
+    const std::lock_guard lock(shared_->mutex);
+    return shared_->checkpoints[line / kLinesPerCheckpoint].lineBytesBefore;
+}
+
 std::size_t LineIndex::memoryUsage() const {
     std::size_t bytes = 0;
     {
         const std::lock_guard lock(shared_->mutex);
-        bytes += shared_->checkpoints.size() * sizeof(std::uint64_t);
+        bytes += shared_->checkpoints.size() * sizeof(Checkpoint);
     }
     for (const Block& block : blocks_) {
         bytes += block.lines.capacity() * sizeof(block.lines[0]);

@@ -36,6 +36,8 @@ struct IndexProgress {
     TextEnd end;
     // Where the bytes of the last line stop: the text's end once done, else `limit`.
     std::size_t scanEnd = 0;
+    // The bytes of the lines known, their breaks left out.
+    std::uint64_t lineBytes = 0;
 };
 
 // Where a text's lines start, learnt on a thread of its own so that a file of any size can be
@@ -64,6 +66,10 @@ public:
     // Where line `line` lies: [first, second) holds its bytes, its break left out. The line
     // must be one of `known`'s lines, a progress taken earlier.
     std::pair<std::size_t, std::size_t> line(std::size_t line, const IndexProgress& known) const;
+
+    // The bytes of the lines before `line`, their breaks left out, for a line that starts a
+    // checkpoint's block. line / kLinesPerCheckpoint < the blocks of `known`'s lines.
+    std::uint64_t lineBytesBefore(std::size_t line) const;
 
     // Bytes held for the index: its checkpoints and the lines it keeps of the blocks last asked
     // about.

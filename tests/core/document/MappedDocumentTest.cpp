@@ -100,7 +100,10 @@ TEST_P(MappedLinesOfFiles, MatchTheWholeFilesLines) {
     Document mapped = openDocument(path, {0, pacer});
     Document whole = Document::fromFile(bytes);
 
-    pacer->waitUntilHeld();
+    // An empty file has nothing to index.
+    if (mapped.indexing()) {
+        pacer->waitUntilHeld();
+    }
     mapped.catchUpWithIndex();
     const std::vector<std::string> all = linesOf(whole);
     const std::vector<std::string> known = linesOf(mapped);
@@ -184,7 +187,7 @@ TEST(MappedDocument, IndexMemoryStaysSmall) {
     ASSERT_EQ(document.lineCount(), bytes.size());
     EXPECT_EQ(document.line(bytes.size() - 1), "");
     EXPECT_EQ(document.line(12345), "");
-    EXPECT_LE(document.memoryUsage(), bytes.size() / 256 * 8 + 64 * 1024);
+    EXPECT_LE(document.memoryUsage(), bytes.size() / 256 * 16 + 64 * 1024);
 }
 
 // Another program cuts the file short while it is shown: reading lines past its new end never
