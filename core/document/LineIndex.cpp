@@ -5,6 +5,7 @@
 #include <cstring>
 #include <deque>
 #include <limits>
+#include <map>
 #include <mutex>
 #include <optional>
 
@@ -15,6 +16,9 @@ namespace {
 // Bytes looked at between two reports of progress: small enough to report often and to stop
 // soon when asked, large enough that reporting costs nothing.
 constexpr std::size_t kChunkBytes = std::size_t{1} << 20;
+
+// Lines at least this long have where they end kept, so that finding one again never scans it.
+constexpr std::size_t kLongLineBytes = std::size_t{1} << 20;
 
 struct Checkpoint {
     std::uint64_t start;
@@ -29,6 +33,9 @@ struct LineIndex::Shared {
     // checkpoints[k]: where line k * kLinesPerCheckpoint starts, and the bytes of the lines
     // before it less their breaks. A deque, so that growing never copies it all.
     std::deque<Checkpoint> checkpoints;
+    // Where each long line ends, by its number: a few for a file of any size, and a line of
+    // hundreds of MB is then found without a scan of it.
+    std::map<std::size_t, LineSpan> longLines;
     IndexProgress progress;
 };
 
@@ -40,9 +47,13 @@ struct LineIndex::Scan {
     std::size_t lines = 0;               // whole lines found
     std::uint64_t lineBytes = 0;         // their bytes, breaks left out
     std::vector<Checkpoint> checkpoints; // found since the last report
+    std::vector<std::pair<std::size_t, LineSpan>> longLines; // the same
 
     // The line that started at lineStart ends at `end`, and the next starts at `next`.
     void lineEnds(std::size_t end, std::size_t next) {
+        if (end - lineStart >= kLongLineBytes) {
+            longLines.push_back({lines, {end, next}});
+        }
         ++lines;
         lineBytes += end - lineStart;
         lineStart = next;
@@ -70,6 +81,9 @@ struct LineIndex::Scan {
         if (done) {
             end = nul.value_or(limit);
             if (lineStart < end) {
+                if (end - lineStart >= kLongLineBytes) {
+                    longLines.push_back({lines, {end, end}});
+                }
                 ++lines;
                 lineBytes += end - lineStart;
             }
@@ -77,6 +91,8 @@ struct LineIndex::Scan {
         const std::lock_guard lock(shared.mutex);
         shared.checkpoints.insert(shared.checkpoints.end(), checkpoints.begin(), checkpoints.end());
         checkpoints.clear();
+        shared.longLines.insert(longLines.begin(), longLines.end());
+        longLines.clear();
         shared.progress.lines = lines;
         shared.progress.lineBytes = lineBytes;
         if (done) {
@@ -146,7 +162,10 @@ LineIndex::LineIndex(IndexedText text, std::uint64_t atOnceUpTo, std::shared_ptr
     text_.begin = std::min(text_.begin, text_.limit);
     shared_->checkpoints.push_back({text_.begin, 0});
     shared_->progress.scanEnd = text_.limit;
-    Scan scan{text_, text_.begin, text_.begin, 0, 0, {}};
+    Scan scan;
+    scan.text = text_;
+    scan.from = text_.begin;
+    scan.lineStart = text_.begin;
     const std::uint64_t unit = text_.units.size();
     bool done = false;
     do {
@@ -226,8 +245,23 @@ std::pair<std::size_t, std::size_t> LineIndex::line(std::size_t line,
     if (block->lines.capacity() == 0) {
         block->lines.reserve(kLinesPerCheckpoint);
     }
+    const std::size_t first = blockIndex * kLinesPerCheckpoint;
+    std::vector<std::pair<std::size_t, LineSpan>> longLines;
+    if (block->lines.size() <= wanted) {
+        const std::lock_guard lock(shared_->mutex);
+        const auto from = shared_->longLines.lower_bound(first + block->lines.size());
+        const auto to = shared_->longLines.upper_bound(first + wanted);
+        longLines.assign(from, to);
+    }
+    auto nextLong = longLines.begin();
     while (block->lines.size() <= wanted) {
-        const LineSpan span = lineAt(text_.bytes, block->next, stop, text_.units);
+        LineSpan span{};
+        if (nextLong != longLines.end() && nextLong->first == first + block->lines.size()) {
+            span = nextLong->second;
+            ++nextLong;
+        } else {
+            span = lineAt(text_.bytes, block->next, stop, text_.units);
+        }
         block->lines.emplace_back(block->next, span.end);
         block->next = span.next;
     }
@@ -244,6 +278,7 @@ std::size_t LineIndex::memoryUsage() const {
     {
         const std::lock_guard lock(shared_->mutex);
         bytes += shared_->checkpoints.size() * sizeof(Checkpoint);
+        bytes += shared_->longLines.size() * 64;
     }
     for (const Block& block : blocks_) {
         bytes += block.lines.capacity() * sizeof(block.lines[0]);

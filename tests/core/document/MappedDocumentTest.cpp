@@ -67,6 +67,12 @@ std::vector<FileCase> fileCases() {
     cases.push_back({"ManyCheckpointsUtf16",
                      test::kUtf16LeMark + test::utf16Bytes(numberedLines(3000, "\r\n"), false)});
     cases.push_back({"HugeLine", "A\n" + std::string(3 * piece, '\xB1') + "\nB"});
+    cases.push_back({"HugeLinesInARow", std::string(piece, 'a') + "\r\n" +
+                                            std::string(piece + 1, 'b') + "\r" +
+                                            std::string(piece + 2, 'c')});
+    cases.push_back(
+        {"HugeLineUtf16",
+         test::kUtf16BeMark + test::utf16Bytes(std::string(piece, 'x') + "\r\nA", true)});
     cases.push_back({"CrLfAcrossPieces", std::string(piece - 1, 'x') + "\r\nB\r\n"});
     cases.push_back({"NulPastTheFirstPiece", std::string(piece + 10, 'x') + "\nA\0B\n"s});
     cases.push_back({"EmptyLinesOnly", std::string(2000, '\n')});
