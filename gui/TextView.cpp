@@ -118,8 +118,12 @@ void TextView::catchUpWithIndex() {
     if (document_.shrunk()) {
         readWhatRemains();
     }
+    const std::size_t shownBefore = textLines().lineCount();
     if (document_.catchUpWithIndex()) {
-        update();
+        // Lines found below the screen change nothing on it.
+        if (shownBefore <= topLine_ + visibleRows()) {
+            update();
+        }
         emit linesAdded();
     }
     carryOutWaitingKeys();
