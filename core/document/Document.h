@@ -20,7 +20,8 @@ namespace vellumo {
 // How a mapped file's lines are indexed (see Document::fromMappedFile).
 struct IndexOptions {
     // The first bytes indexed before the document is handed over, the whole file when it is no
-    // larger: a few MiB take milliseconds, so small files behave as if read whole.
+    // larger: a few MiB take milliseconds, so small files behave as if read whole. The first
+    // piece the indexer looks at (a MiB) is always indexed at once, unless a pacer holds it.
     std::uint64_t atOnceUpTo = std::uint64_t{4} << 20;
     // Holds the indexing where a test wants it.
     std::shared_ptr<IndexPacer> pacer;

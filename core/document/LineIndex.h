@@ -52,8 +52,9 @@ class LineIndex {
 public:
     static constexpr std::size_t kLinesPerCheckpoint = 256;
 
-    // Indexes the first `atOnceUpTo` bytes at once, and the rest, if any, on a thread of its
-    // own. A pacer, when given, holds the indexing where a test wants it.
+    // Indexes the first `atOnceUpTo` bytes at once (the first piece of a MiB at least), and the
+    // rest, if any, on a thread of its own. A pacer, when given, holds the indexing where a test
+    // wants it, at once as on the thread.
     LineIndex(IndexedText text, std::uint64_t atOnceUpTo, std::shared_ptr<IndexPacer> pacer);
     LineIndex(const LineIndex&) = delete;
     LineIndex& operator=(const LineIndex&) = delete;
