@@ -1,6 +1,7 @@
 #include "core/document/LineIndex.h"
 
 #include <algorithm>
+#include <bit>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
@@ -8,6 +9,10 @@
 #include <map>
 #include <mutex>
 #include <optional>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace vellumo {
 
@@ -113,22 +118,43 @@ struct LineIndex::Scan {
             chunkEnd = *nul;
             textEnd = *nul;
         }
+        // The break at `end` ends a line, unless it is the LF of a CR LF already taken.
         std::size_t at = from;
-        while (at < chunkEnd) {
-            const char* const brk = findLineBreak(data + at, data + chunkEnd);
-            if (brk == data + chunkEnd) {
-                at = chunkEnd;
-                break;
+        const auto breakAt = [&](std::size_t end) {
+            if (end < at) {
+                return;
             }
-            const auto end = static_cast<std::size_t>(brk - data);
             std::size_t next = end + 1;
             // The byte after a CR may lie past the piece looked at; a NUL there is no LF.
-            if (*brk == '\r' && next < textEnd && data[next] == '\n') {
+            if (data[end] == '\r' && next < textEnd && data[next] == '\n') {
                 ++next;
             }
             lineEnds(end, next);
             at = next;
+        };
+        std::size_t base = from;
+#if defined(__SSE2__)
+        // Every break of sixteen bytes at once: lines of a few bytes cost no more than long ones.
+        const __m128i lf = _mm_set1_epi8('\n');
+        const __m128i cr = _mm_set1_epi8('\r');
+        for (; chunkEnd - base >= 16; base += 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + base));
+            auto breaks = static_cast<unsigned>(_mm_movemask_epi8(
+                _mm_or_si128(_mm_cmpeq_epi8(bytes, lf), _mm_cmpeq_epi8(bytes, cr))));
+            for (; breaks != 0; breaks &= breaks - 1) {
+                breakAt(base + static_cast<std::size_t>(std::countr_zero(breaks)));
+            }
         }
+#endif
+        while (base < chunkEnd) {
+            const char* const brk = findLineBreak(data + base, data + chunkEnd);
+            if (brk == data + chunkEnd) {
+                break;
+            }
+            breakAt(static_cast<std::size_t>(brk - data));
+            base = static_cast<std::size_t>(brk - data) + 1;
+        }
+        at = std::max(at, chunkEnd);
         from = nul ? *nul : at;
     }
 

@@ -76,6 +76,13 @@ std::vector<FileCase> fileCases() {
     cases.push_back({"CrLfAcrossPieces", std::string(piece - 1, 'x') + "\r\nB\r\n"});
     cases.push_back({"NulPastTheFirstPiece", std::string(piece + 10, 'x') + "\nA\0B\n"s});
     cases.push_back({"EmptyLinesOnly", std::string(2000, '\n')});
+    std::string mixed;
+    for (unsigned i = 0; mixed.size() < 20000; ++i) {
+        // Breaks of every kind, close together and at every place in sixteen bytes.
+        static const char* const kPieces[] = {"\r", "\n", "\r\n", "\n\r", "a", "bc", "\r\r\n"};
+        mixed += kPieces[(i * 7 + i / 5) % 7];
+    }
+    cases.push_back({"BreaksOfEveryKindCloseTogether", mixed});
     cases.push_back({"Utf16OddLastByte", test::kUtf16LeMark + test::utf16Le("A\r\nB") + "C"});
     cases.push_back({"Utf16NulEndsTheText", test::kUtf16BeMark + test::utf16Bytes("A\nB", true) +
                                                 "\0\0"s + test::utf16Bytes("C\n", true)});
