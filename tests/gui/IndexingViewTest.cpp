@@ -4,6 +4,7 @@
 #include "support/TempFolder.h"
 #include "support/UnicodeBytes.h"
 
+#include <QAccessible>
 #include <QTest>
 #include <filesystem>
 #include <memory>
@@ -126,6 +127,34 @@ private slots:
         held.finish();
         QCOMPARE(held.view.selection().end.line, std::size_t{1999});
         QCOMPARE(held.view.selection().start.line, std::size_t{0});
+    }
+
+    // A screen reader is told the text known so far, counted from the index (one code unit a
+    // byte in the DOS charset) rather than decoded, and the whole text once it is known.
+    void screenReadersReadWhatIsKnown() {
+        HeldView held(numberedLines(3000), 20000);
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&held.view);
+        QVERIFY(accessible && accessible->textInterface());
+        const auto unitsOf = [&](std::size_t lines) {
+            std::size_t units = lines == 0 ? 0 : lines - 1;
+            for (std::size_t i = 0; i < lines; ++i) {
+                units += held.view.textLines().line(i).size();
+            }
+            return static_cast<int>(units);
+        };
+        const std::size_t known = held.lines();
+        QCOMPARE(accessible->textInterface()->characterCount(), unitsOf(known));
+        const int knownUnits = accessible->textInterface()->characterCount();
+        const QString last = QStringLiteral("line %1").arg(known - 1);
+        QCOMPARE(accessible->textInterface()->text(knownUnits - static_cast<int>(last.size()),
+                                                   knownUnits),
+                 last);
+
+        held.finish();
+        const int all = accessible->textInterface()->characterCount();
+        QCOMPARE(all, unitsOf(3000));
+        QCOMPARE(accessible->textInterface()->text(all - 9, all), QStringLiteral("line 2999"));
+        QCOMPARE(accessible->textInterface()->text(0, 13), QStringLiteral("line 0\nline 1"));
     }
 
     // Another program cuts the file short while it is shown: drawing the lines it lost shows
