@@ -39,6 +39,10 @@ constexpr const char* kNoMemoryToCopy = "Not enough memory to copy the selection
 
 constexpr int kDragScrollIntervalMs = 50;
 
+// How often the view takes the lines a background index has found: often enough that the
+// count is seen growing, rarely enough to cost nothing.
+constexpr int kIndexPollIntervalMs = 40;
+
 // A size the settings file may hold but the screen cannot show sensibly: draw it at a size
 // that keeps the view usable and the drawing cheap, and keep the stored value unchanged.
 int drawnPointSize(int points) {
@@ -106,9 +110,94 @@ TextView::TextView(QWidget* parent) : QFrame(parent), decoder_(makeLineDecoder(c
         }
         emit artRead();
     });
+    indexTimer_.setInterval(kIndexPollIntervalMs);
+    connect(&indexTimer_, &QTimer::timeout, this, [this] {
+        try {
+            catchUpWithIndex();
+        } catch (...) {
+            reportFailure();
+        }
+    });
 }
 
 TextView::~TextView() = default;
+
+void TextView::followIndex() {
+    if (!art_ && (document_.indexing() || document_.shrunk())) {
+        if (!indexTimer_.isActive()) {
+            indexTimer_.start();
+        }
+    } else {
+        indexTimer_.stop();
+    }
+}
+
+void TextView::catchUpWithIndex() {
+    if (art_) {
+        return;
+    }
+    if (document_.shrunk()) {
+        readWhatRemains();
+    }
+    const std::size_t shownBefore = textLines().lineCount();
+    if (document_.catchUpWithIndex()) {
+        // Lines found below the screen change nothing on it.
+        if (shownBefore <= topLine_ + visibleRows()) {
+            update();
+        }
+        emit linesAdded();
+    }
+    carryOutWaitingKeys();
+    followIndex();
+}
+
+void TextView::readWhatRemains() {
+    const TextPosition caret = caret_.caret();
+    shownLines_.clear();
+    document_.readWhatRemains();
+    // The caret and the view stay where they were, as far as the text still goes.
+    caret_.moveTo(caret, false);
+    topLine_ = std::min(topLine_, maxTopLine());
+    update();
+    emit textChanged();
+    emit caretChanged();
+}
+
+bool TextView::needsMoreLines(int key, Qt::KeyboardModifiers modifiers) const {
+    if (art_ || !document_.indexing()) {
+        return false;
+    }
+    modifiers &= ~Qt::KeypadModifier;
+    const bool control = modifiers & Qt::ControlModifier;
+    const std::size_t known = textLines().lineCount();
+    const std::size_t line = caret_.caret().line;
+    switch (key) {
+    case Qt::Key_A:
+        return modifiers == Qt::ControlModifier;
+    case Qt::Key_End:
+        return control;
+    case Qt::Key_PageDown:
+        return line + visibleRows() >= known;
+    case Qt::Key_Down:
+        return line + 1 >= known;
+    default:
+        return false;
+    }
+}
+
+void TextView::carryOutWaitingKeys() {
+    while (!waitingKeys_.empty()) {
+        const WaitingKey waiting = waitingKeys_.front();
+        if (needsMoreLines(waiting.key, waiting.modifiers)) {
+            return;
+        }
+        waitingKeys_.pop_front();
+        QKeyEvent event(QEvent::KeyPress, waiting.key, waiting.modifiers);
+        carryingOutKeys_ = true;
+        keyPressEvent(&event);
+        carryingOutKeys_ = false;
+    }
+}
 
 void TextView::setDocument(Document document) {
     // Made first: should it fail, the view keeps what it showed.
@@ -126,7 +215,9 @@ void TextView::setDocument(Document document) {
     screenGlyphs_ = nullptr;
     blinkingLooks_.clear();
     chooseScreenGlyphs();
+    waitingKeys_.clear();
     showFromTheTop(std::move(decoder));
+    followIndex();
 }
 
 void TextView::showFromTheTop(std::unique_ptr<LineDecoder> decoder) {
@@ -190,7 +281,9 @@ void TextView::showArt(const ArtScreen& art, std::unique_ptr<LineDecoder> decode
     shownAtMs_ = blinkClock_();
     blinkShown_ = true;
     chooseScreenGlyphs();
+    waitingKeys_.clear();
     showFromTheTop(std::move(decoder));
+    followIndex();
 }
 
 void TextView::findBlinkingLooks(std::size_t firstLook) {
@@ -478,7 +571,10 @@ void TextView::showUnicode() try {
 
 void TextView::showSplit(bool asUnicode, std::unique_ptr<LineDecoder> decoder) {
     shownLines_.clear();
+    // Keys typed for the lines as they were split go with them: the caret goes to the top.
+    waitingKeys_.clear();
     document_.splitLines(asUnicode);
+    followIndex();
     shownLines_.decodeWith(*decoder);
     decoder_ = std::move(decoder);
     // The lines may be others now: the place in them is not kept, only how far down the view
@@ -667,6 +763,12 @@ void TextView::ensureCaretVisible() {
 }
 
 void TextView::selectAll() {
+    if (!carryingOutKeys_ &&
+        (!waitingKeys_.empty() || needsMoreLines(Qt::Key_A, Qt::ControlModifier))) {
+        waitingKeys_.push_back({Qt::Key_A, Qt::ControlModifier});
+        followIndex();
+        return;
+    }
     caret_.selectAll();
     update();
     emit caretChanged();
@@ -777,6 +879,11 @@ void TextView::paintEvent(QPaintEvent* event) {
                 tr("The text cannot be shown: %1").arg(QString::fromUtf8(error.what())));
         } catch (...) {
         }
+    }
+    // Lines drawn from pages another program cut from the file showed as zeros: read what
+    // remains at the next turn of the timer.
+    if (document_.shrunk()) {
+        followIndex();
     }
 }
 
@@ -893,6 +1000,30 @@ void TextView::resizeEvent(QResizeEvent* event) try {
 
 void TextView::keyPressEvent(QKeyEvent* event) try {
     const auto modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    // A key that needs lines not found yet waits for them, and the view's keys typed after it
+    // wait behind it, so that they are carried out in the order typed.
+    if (!carryingOutKeys_ && !art_ &&
+        (!waitingKeys_.empty() || needsMoreLines(event->key(), modifiers))) {
+        switch (event->key()) {
+        case Qt::Key_A:
+        case Qt::Key_C:
+        case Qt::Key_Insert:
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+            waitingKeys_.push_back({event->key(), modifiers});
+            followIndex();
+            event->accept();
+            return;
+        default:
+            break;
+        }
+    }
     const bool control = modifiers & Qt::ControlModifier;
     const bool extend = modifiers & Qt::ShiftModifier;
     if (event->matches(QKeySequence::Copy) ||

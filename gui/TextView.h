@@ -25,6 +25,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -164,6 +165,13 @@ public:
     bool ownerScrollsVertically() const { return ownerScrollsVertically_; }
     void setOwnerScrollsVertically(bool on) { ownerScrollsVertically_ = on; }
 
+    // Takes the lines the document's background index has found since last asked, and carries
+    // out the keys that waited for them; reads the file again when another program has cut it
+    // short. A light timer calls it while the lines are being looked for.
+    void catchUpWithIndex();
+    // Keys that wait for lines not yet found (see keyPressEvent).
+    std::size_t waitingKeyCount() const { return waitingKeys_.size(); }
+
     std::size_t topLine() const { return topLine_; }
     std::size_t leftColumn() const { return leftColumn_; }
     // One character cell in the view's logical pixels.
@@ -205,6 +213,8 @@ signals:
     void doubleClicked();
     // Another document, or the same decoded with another charset.
     void textChanged();
+    // More lines of the document have been found: those shown before stay as they were.
+    void linesAdded();
     // The caret moved or the selection changed.
     void caretChanged();
     // A slice of the art being read has been read (the last one too, once readingArt() is
@@ -233,6 +243,9 @@ private:
         explicit DocumentLines(const Document& document) noexcept : text_(&document) {}
         std::size_t lineCount() const override { return text_->lineCount(); }
         std::string_view line(std::size_t index) const override { return text_->line(index); }
+        std::optional<std::uint64_t> lineBytesBefore(std::size_t line) const override {
+            return text_->lineBytesBefore(line);
+        }
 
     private:
         const Document* text_;
@@ -272,6 +285,22 @@ private:
     void showReadRows(AnsiScreen::RowRange changed, std::size_t oldHeight, std::size_t oldLooks);
     // The whole art is read: it is kept, and the file let go.
     void finishArtReading();
+
+    // A key that waits until the lines it needs are found.
+    struct WaitingKey {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    // Whether a key needs lines the document's index has not found yet: the text's end, or a
+    // move down past the last line found.
+    bool needsMoreLines(int key, Qt::KeyboardModifiers modifiers) const;
+    // Carries out the waiting keys in order, as far as the lines they need are known.
+    void carryOutWaitingKeys();
+    // Follows the document's indexing with the timer while it goes on.
+    void followIndex();
+    // Shows what a file cut short by another program still holds.
+    void readWhatRemains();
+
     // Decodes the new text with `decoder` and shows it from its top, the caret there.
     void showFromTheTop(std::unique_ptr<LineDecoder> decoder);
     // Appends line[from, to), both character starts, decoded, a piece at a time.
@@ -374,6 +403,11 @@ private:
     qreal horizontalPixels_ = 0;
 
     QMenu* contextMenu_ = nullptr;
+
+    // Runs only while the document's lines are being looked for, or it was found cut short.
+    QTimer indexTimer_;
+    std::deque<WaitingKey> waitingKeys_;
+    bool carryingOutKeys_ = false;
 };
 
 } // namespace vellumo

@@ -60,6 +60,8 @@ void installTextViewAccessibility() {
 TextViewAccessible::TextViewAccessible(TextView* view)
     : QAccessibleWidget(view, QAccessible::EditableText) {
     textConnection_ = QObject::connect(view, &TextView::textChanged, [this] { textReplaced(); });
+    // What was learnt of the lines known stays true; only the total grows.
+    linesConnection_ = QObject::connect(view, &TextView::linesAdded, [this] { offsets_.reset(); });
     caretConnection_ = QObject::connect(view, &TextView::caretChanged, [this] { caretMoved(); });
     // What assistive technology finds when it first asks, the base of the first events.
     tryTo([&] {
@@ -70,6 +72,7 @@ TextViewAccessible::TextViewAccessible(TextView* view)
 
 TextViewAccessible::~TextViewAccessible() {
     QObject::disconnect(textConnection_);
+    QObject::disconnect(linesConnection_);
     QObject::disconnect(caretConnection_);
 }
 

@@ -108,6 +108,7 @@ private:
     int announcedCaret_ = 0;
     Range announcedSelection_{0, 0};
     QMetaObject::Connection textConnection_;
+    QMetaObject::Connection linesConnection_;
     QMetaObject::Connection caretConnection_;
 };
 

@@ -582,7 +582,7 @@ QString TfmMain::showFile(const std::filesystem::path& path) {
     } else if (art.whole) {
         showArtScreen(std::move(*art.whole));
     } else {
-        showDocument(readDocument(path));
+        showDocument(openDocument(path));
         return {};
     }
     // The art is drawn all the same, in the text font: say why it does not look its own.

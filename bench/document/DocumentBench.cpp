@@ -5,6 +5,9 @@
 //   vellumo-bench-document                 all of it, on a generated file in the temp folder
 //   vellumo-bench-document --generate FILE [MB]   only writes a CP437 art file (default 100 MB)
 //   vellumo-bench-document --read FILE     only times reading FILE
+//   vellumo-bench-document --index FILE    maps FILE as the window does and prints the seconds
+//                                          to a complete line index, the line count and the
+//                                          anonymous memory held (RssAnon) once indexed
 #include "core/charsets/LineDecoder.h"
 #include "core/charsets/UnicodeDecoder.h"
 #include "core/document/DocumentReader.h"
@@ -193,6 +196,37 @@ void benchReading(const fs::path& file) {
                 static_cast<double>(rssAfter - rssBefore) * 1024 / 1e6);
 }
 
+// The anonymous resident memory of this process, in KiB: memory of its own, not the pages of
+// files it maps.
+long residentAnonymousKib() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("RssAnon:", 0) == 0) {
+            return std::strtol(line.c_str() + 8, nullptr, 10);
+        }
+    }
+    return -1;
+}
+
+void benchIndexing(const fs::path& file) {
+    const long anonymousBefore = residentAnonymousKib();
+    const auto start = Clock::now();
+    vellumo::Document document = vellumo::openDocument(file);
+    const double shown = seconds(Clock::now() - start);
+    const std::size_t firstLines = document.lineCount();
+    document.waitUntilIndexed();
+    const double indexed = seconds(Clock::now() - start);
+    const long anonymousAfter = residentAnonymousKib();
+    std::printf("openDocument %s\n", file.c_str());
+    std::printf("  opened          %.4f s, %zu lines known at once\n", shown, firstLines);
+    std::printf("  indexed         %.3f s\n", indexed);
+    std::printf("  lines           %zu\n", document.lineCount());
+    std::printf("  RssAnon         %ld KiB (%+ld KiB while open)\n", anonymousAfter,
+                anonymousAfter - anonymousBefore);
+    std::printf("  memoryUsage     %.1f MB\n", static_cast<double>(document.memoryUsage()) / 1e6);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -206,8 +240,13 @@ int main(int argc, char** argv) {
             benchReading(argv[2]);
             return 0;
         }
+        if (mode == "--index" && argc > 2) {
+            benchIndexing(argv[2]);
+            return 0;
+        }
         if (!mode.empty()) {
-            std::fprintf(stderr, "usage: %s [--generate FILE [MB] | --read FILE]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--generate FILE [MB] | --read FILE | --index FILE]\n",
+                         argv[0]);
             return 2;
         }
         benchDecoding();

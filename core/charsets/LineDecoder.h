@@ -84,6 +84,9 @@ public:
     virtual void decodeStretch(std::string_view line, LinePlace from, std::uint64_t toColumn,
                                DecodedLine& out) const = 0;
 
+    // Whether every byte decodes to exactly one UTF-16 unit, so that counting units needs no
+    // decoding.
+    virtual bool oneUtf16UnitPerByte() const noexcept { return false; }
     // Appends bytes that begin and end at character starts as UTF-16, every character kept.
     virtual void appendUtf16(std::string_view bytes, std::u16string& out) const = 0;
 

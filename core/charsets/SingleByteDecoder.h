@@ -23,6 +23,8 @@ public:
     LinePlace advance(std::string_view line, LinePlace from, LinePlace limit) const override;
     void decodeStretch(std::string_view line, LinePlace from, std::uint64_t toColumn,
                        DecodedLine& out) const override;
+    // Every entry is a BMP code point.
+    bool oneUtf16UnitPerByte() const noexcept override { return true; }
     void appendUtf16(std::string_view bytes, std::u16string& out) const override;
     void appendUtf8(std::string_view bytes, std::string& out) const override;
     void appendUtf8Part(std::string_view part, bool lineGoesOn, std::string& out) const override;

@@ -102,7 +102,123 @@ Document Document::fromFile(std::string fileBytes) {
     return document;
 }
 
+Document::~Document() = default;
+
+Document Document::fromMappedFile(std::shared_ptr<const MappedFile> file, IndexOptions options) {
+    Document document;
+    const std::string_view bytes = file->bytes();
+    document.fileSize_ = bytes.size();
+    std::size_t textSize = bytes.size();
+    if (std::optional<SauceTrailer> trailer = findSauceTrailer(bytes)) {
+        textSize = static_cast<std::size_t>(trailer->start);
+        document.sauce_ = std::move(trailer->record);
+        document.trailerStart_ = textSize;
+    }
+    const std::string_view text = bytes.substr(0, textSize);
+    TextEncodingDetector detector;
+    detector.feed(text.substr(
+        0, static_cast<std::size_t>(std::min<std::uint64_t>(text.size(), kEncodingSampleBytes))));
+    document.encoding_ = detector.result(text.size() <= kEncodingSampleBytes);
+    document.unicodeForm_ = document.encoding_;
+    if (document.encoding_ == TextEncoding::CodePage) {
+        document.unicodeForm_ =
+            byteOrderMarkLength(text, TextEncoding::Utf16Le) > 0   ? TextEncoding::Utf16Le
+            : byteOrderMarkLength(text, TextEncoding::Utf16Be) > 0 ? TextEncoding::Utf16Be
+                                                                   : TextEncoding::Utf8;
+    }
+    document.mapped_ = std::move(file);
+    document.mappedTextSize_ = textSize;
+    document.faultsSeen_ = document.mapped_->faults();
+    document.indexOptions_ = std::move(options);
+    document.asUnicode_ = document.encoding_ != TextEncoding::CodePage;
+    document.indexMapped();
+    return document;
+}
+
+std::string_view Document::text() const noexcept {
+    return mapped_ ? mapped_->bytes().substr(0, mappedTextSize_) : std::string_view(bytes_);
+}
+
+void Document::indexMapped() {
+    // The old indexing stops before the new one starts.
+    index_.reset();
+    const bool utf16 = asUnicode_ && isUtf16(unicodeForm_);
+    IndexedText indexed;
+    indexed.bytes = text();
+    indexed.owner = mapped_;
+    indexed.begin = asUnicode_ ? byteOrderMarkLength(indexed.bytes, unicodeForm_) : 0;
+    indexed.limit = indexed.bytes.size();
+    indexed.units = LineUnits{utf16, unicodeForm_ == TextEncoding::Utf16Be};
+    indexed.atLimit = trailerStart_ && mappedTextSize_ == *trailerStart_
+                          ? TextEnd::Reason::SauceTrailer
+                          : TextEnd::Reason::EndOfFile;
+    index_ = std::make_unique<LineIndex>(std::move(indexed), indexOptions_.atOnceUpTo,
+                                         indexOptions_.pacer);
+    known_ = index_->progress();
+}
+
+bool Document::catchUpWithIndex() {
+    if (!index_) {
+        return false;
+    }
+    const IndexProgress now = index_->progress();
+    const bool changed = now.lines != known_.lines || now.done != known_.done;
+    known_ = now;
+    return changed;
+}
+
+void Document::waitUntilIndexed() {
+    if (index_) {
+        index_->waitUntilDone();
+        catchUpWithIndex();
+    }
+}
+
+std::optional<std::uint64_t> Document::lineBytesBefore(std::size_t line) const {
+    if (!index_) {
+        return std::nullopt;
+    }
+    if (line == known_.lines) {
+        return known_.lineBytes;
+    }
+    if (line < known_.lines && line % LineIndex::kLinesPerCheckpoint == 0) {
+        return index_->lineBytesBefore(line);
+    }
+    return std::nullopt;
+}
+
+bool Document::shrunk() const noexcept {
+    return mapped_ && mapped_->faults() != faultsSeen_;
+}
+
+void Document::readWhatRemains() {
+    if (!mapped_) {
+        return;
+    }
+    faultsSeen_ = mapped_->faults();
+    mappedTextSize_ =
+        static_cast<std::size_t>(std::min<std::uint64_t>(mappedTextSize_, mapped_->currentSize()));
+    indexMapped();
+}
+
+TextEnd Document::textEnd() const noexcept {
+    if (!index_) {
+        return textEnd_;
+    }
+    if (known_.done) {
+        return known_.end;
+    }
+    return {trailerStart_ && mappedTextSize_ == *trailerStart_ ? TextEnd::Reason::SauceTrailer
+                                                               : TextEnd::Reason::EndOfFile,
+            mappedTextSize_};
+}
+
 void Document::splitLines(bool asUnicode) {
+    if (mapped_) {
+        asUnicode_ = asUnicode;
+        indexMapped();
+        return;
+    }
     asUnicode_ = asUnicode;
     const std::uint64_t textSize = trailerStart_.value_or(fileSize_);
     const TextEnd::Reason atEnd =
@@ -182,10 +298,17 @@ std::size_t Document::buildUtf16Index(std::size_t begin, bool bigEndian) {
 }
 
 std::size_t Document::lineCount() const noexcept {
+    if (index_) {
+        return known_.lines;
+    }
     return lineStarts_.empty() ? 0 : lineStarts_.size() - 1;
 }
 
 std::string_view Document::line(std::size_t index) const noexcept {
+    if (index_) {
+        const auto [begin, end] = index_->line(index, known_);
+        return text().substr(begin, end - begin);
+    }
     const std::size_t begin = lineStarts_[index];
     const std::size_t next = lineStarts_[index + 1];
     const std::size_t end =
@@ -197,6 +320,9 @@ std::string_view Document::line(std::size_t index) const noexcept {
 }
 
 std::size_t Document::memoryUsage() const noexcept {
+    if (index_) {
+        return index_->memoryUsage();
+    }
     return bytes_.capacity() + lineStarts_.capacity() * sizeof(std::size_t);
 }
 

@@ -3,6 +3,7 @@
 #include "core/document/AvailableMemory.h"
 #include "core/document/LinePartSplitter.h"
 #include "core/document/LineSplitter.h"
+#include "core/document/MappedFile.h"
 #include "core/document/ReadableFile.h"
 #include "core/document/TextSurvey.h"
 #include "core/document/Utf16Transcoder.h"
@@ -85,6 +86,16 @@ Document readDocument(const std::filesystem::path& path) {
     } catch (const std::length_error&) {
         throwOpenError(path, kNoMemory);
     }
+}
+
+Document openDocument(const std::filesystem::path& path, IndexOptions options) {
+    auto file = std::make_shared<const MappedFile>(path);
+    if (file->bytes().empty()) {
+        // Nothing to map, or a file that states no size (as those under /proc) but has bytes
+        // all the same: read to its end.
+        return readDocument(path);
+    }
+    return Document::fromMappedFile(std::move(file), std::move(options));
 }
 
 namespace {

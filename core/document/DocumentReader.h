@@ -14,6 +14,11 @@ namespace vellumo {
 // A file too large for memory is refused with an OpenError, never a crash.
 Document readDocument(const std::filesystem::path& path);
 
+// Opens a file for display without reading it first: it is mapped, and its lines are learnt
+// in the background as Document::fromMappedFile says, so that a file of any size shows at
+// once. The same checks and errors as readDocument; never writes.
+Document openDocument(const std::filesystem::path& path, IndexOptions options = {});
+
 // Reads a file a piece at a time and hands over its lines by the same rule, as bytes, up to a
 // SAUCE trailer, with the same
 // checks and errors as readDocument, for callers that pass the text on rather than keep it:

@@ -51,6 +51,14 @@ ReadableFile::~ReadableFile() {
     ::close(fd_);
 }
 
+std::uint64_t ReadableFile::currentSize() const {
+    struct stat status {};
+    if (::fstat(fd_, &status) != 0) {
+        throwOpenErrorFromErrno(path_, errno);
+    }
+    return static_cast<std::uint64_t>(status.st_size);
+}
+
 std::size_t ReadableFile::read(char* buffer, std::size_t size) const {
     for (;;) {
         const ssize_t count = ::read(fd_, buffer, size);

@@ -20,6 +20,10 @@ public:
 
     // The size when opened; it may change while the file is read.
     std::uint64_t size() const { return size_; }
+    // The size now, as another program may have changed it since.
+    std::uint64_t currentSize() const;
+    // The open file, for mapping it; stays open as long as this object lives.
+    int descriptor() const { return fd_; }
 
     // Reads what is there, up to `size` bytes; 0 at the end of the file.
     std::size_t read(char* buffer, std::size_t size) const;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace vellumo {
@@ -15,6 +17,13 @@ public:
     virtual std::size_t lineCount() const = 0;
     // The bytes of one line, without its break. index < lineCount().
     virtual std::string_view line(std::size_t index) const = 0;
+
+    // The bytes of the lines before `line`, their breaks left out, when the text knows them
+    // without reading the lines (a mapped document's index does for its first line, every
+    // 256th and lineCount()); nullopt otherwise.
+    virtual std::optional<std::uint64_t> lineBytesBefore(std::size_t /*line*/) const {
+        return std::nullopt;
+    }
 
     bool empty() const { return lineCount() == 0; }
 };

@@ -68,6 +68,26 @@ std::size_t TextOffsets::blockCount() const {
     return (text_->lineCount() + kLinesPerBlock - 1) / kLinesPerBlock;
 }
 
+std::optional<std::uint64_t> TextOffsets::countedBlockStart(std::size_t block) const {
+    if (!decoder_->oneUtf16UnitPerByte()) {
+        return std::nullopt;
+    }
+    const std::size_t line = block * kLinesPerBlock;
+    const std::optional<std::uint64_t> bytes = text_->lineBytesBefore(line);
+    // Each line before it adds its line feed.
+    return bytes ? std::optional<std::uint64_t>(*bytes + line) : std::nullopt;
+}
+
+std::uint64_t TextOffsets::blockStart(std::size_t block) {
+    if (const std::optional<std::uint64_t> counted = countedBlockStart(block)) {
+        return *counted;
+    }
+    while (blockStarts_.size() <= block) {
+        blockLineStarts(blockStarts_.size() - 1);
+    }
+    return blockStarts_[block];
+}
+
 const std::vector<std::uint64_t>& TextOffsets::blockLineStarts(std::size_t block) {
     if (cachedBlock_ == block) {
         return cachedLineStarts_;
@@ -76,7 +96,7 @@ const std::vector<std::uint64_t>& TextOffsets::blockLineStarts(std::size_t block
     const std::size_t end = std::min(text_->lineCount(), first + kLinesPerBlock);
     std::vector<std::uint64_t> starts;
     starts.reserve(end - first + 1);
-    starts.push_back(blockStarts_[block]);
+    starts.push_back(blockStart(block));
     for (std::size_t index = first; index < end; ++index) {
         const std::string_view line = text_->line(index);
         starts.push_back(starts.back() + unitsOf(line, 0, line.size()) + 1);
@@ -90,6 +110,20 @@ const std::vector<std::uint64_t>& TextOffsets::blockLineStarts(std::size_t block
 }
 
 std::size_t TextOffsets::blockHolding(std::uint64_t offset) {
+    if (countedBlockStart(0)) {
+        // The last block that starts at or before the offset, found by halving.
+        std::size_t low = 0;
+        std::size_t high = std::max<std::size_t>(blockCount(), 1);
+        while (high - low > 1) {
+            const std::size_t middle = low + (high - low) / 2;
+            if (blockStart(middle) <= offset) {
+                low = middle;
+            } else {
+                high = middle;
+            }
+        }
+        return low;
+    }
     while (blockStarts_.back() <= offset && blockStarts_.size() < blockCount()) {
         blockLineStarts(blockStarts_.size() - 1);
     }
@@ -99,9 +133,6 @@ std::size_t TextOffsets::blockHolding(std::uint64_t offset) {
 
 std::uint64_t TextOffsets::lineStart(std::size_t line) {
     const std::size_t block = line / kLinesPerBlock;
-    while (blockStarts_.size() <= block) {
-        blockLineStarts(blockStarts_.size() - 1);
-    }
     return blockLineStarts(block)[line - block * kLinesPerBlock];
 }
 
@@ -114,8 +145,13 @@ std::uint64_t TextOffsets::lineLength(std::size_t line) {
 }
 
 std::uint64_t TextOffsets::size() {
+    const std::size_t lines = text_->lineCount();
+    if (decoder_->oneUtf16UnitPerByte()) {
+        if (const std::optional<std::uint64_t> bytes = text_->lineBytesBefore(lines)) {
+            return lines == 0 ? 0 : *bytes + lines - 1;
+        }
+    }
     if (!size_) {
-        const std::size_t lines = text_->lineCount();
         size_ = lines == 0 ? 0 : lineStart(lines - 1) + lineLength(lines - 1);
     }
     return *size_;

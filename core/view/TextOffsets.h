@@ -25,6 +25,11 @@ namespace vellumo {
 // block of lines and, in a long line, the part of it before the place, a piece at a time. size()
 // decodes the whole text the first time and nothing after.
 //
+// When every byte is one code unit (the charsets of one byte a character) and the text knows
+// the bytes of its lines at every block's start (a mapped document's index), the block starts
+// and size() are worked out from those without decoding anything, so no question costs more
+// than a block however large the text.
+//
 // Holds the text and the decoder by reference: both must outlive it unchanged, so one is made
 // afresh for each text and charset.
 class TextOffsets {
@@ -73,6 +78,10 @@ private:
     std::uint64_t byteAt(std::string_view line, std::uint64_t units);
 
     std::size_t blockCount() const;
+    // A block's start worked out without decoding, when the text and the decoder allow.
+    std::optional<std::uint64_t> countedBlockStart(std::size_t block) const;
+    // A block's start: counted, or learnt by decoding the blocks before it.
+    std::uint64_t blockStart(std::size_t block);
     // The starts of every line in a block, and where the line after it would start.
     const std::vector<std::uint64_t>& blockLineStarts(std::size_t block);
     // Learns block starts until the block holding `offset` is known, or the last.

@@ -46,6 +46,13 @@ std::string openErrorOf(const fs::path& path) {
         parts = error.what();
     }
     EXPECT_EQ(parts, whole);
+    std::string mapped = "(no error)";
+    try {
+        openDocument(path);
+    } catch (const OpenError& error) {
+        mapped = error.what();
+    }
+    EXPECT_EQ(mapped, whole);
     return whole;
 }
 
@@ -154,6 +161,7 @@ TEST(ReadDocument, FileWithoutAStatedSizeIsReadToItsEnd) {
     ASSERT_FALSE(document.empty());
     EXPECT_EQ(document.line(0).substr(0, 5), "Name:");
     EXPECT_EQ(linesInPieces("/proc/self/status").front().substr(0, 5), "Name:");
+    EXPECT_EQ(openDocument("/proc/self/status").line(0).substr(0, 5), "Name:");
 }
 
 TEST(ReadDocument, LargeFileCostsAboutItsSize) {

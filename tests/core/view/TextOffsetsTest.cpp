@@ -68,6 +68,7 @@ public:
                        DecodedLine& out) const override {
         inner_.decodeStretch(line, from, toColumn, out);
     }
+    bool oneUtf16UnitPerByte() const noexcept override { return inner_.oneUtf16UnitPerByte(); }
     void appendUtf16(std::string_view bytes, std::u16string& out) const override {
         decodedBytes += bytes.size();
         inner_.appendUtf16(bytes, out);
@@ -253,6 +254,60 @@ TEST(TextOffsetsCostTest, DecodesOnlyWhatIsAskedFor) {
     EXPECT_EQ(offsets.size(), 81 * lines.size() - 1);
     EXPECT_EQ(offsets.positionOf(81 * 20000), (TextPosition{20000, 0}));
     EXPECT_LE(counting.decodedBytes - whole, 80 * TextOffsets::kLinesPerBlock + 80);
+}
+
+// Lines that know the bytes before every block's first line and before the end, as a mapped
+// document's index does.
+class LinesWithCountedBytes final : public TextLines {
+public:
+    explicit LinesWithCountedBytes(std::vector<std::string> lines) : lines_(std::move(lines)) {
+        bytesBefore_.push_back(0);
+        for (const std::string& line : lines_) {
+            bytesBefore_.push_back(bytesBefore_.back() + line.size());
+        }
+    }
+    std::size_t lineCount() const override { return lines_.size(); }
+    std::string_view line(std::size_t index) const override { return lines_.at(index); }
+    std::optional<std::uint64_t> lineBytesBefore(std::size_t line) const override {
+        if (line == lines_.size() || line % TextOffsets::kLinesPerBlock == 0) {
+            return bytesBefore_.at(line);
+        }
+        return std::nullopt;
+    }
+
+private:
+    std::vector<std::string> lines_;
+    std::vector<std::uint64_t> bytesBefore_;
+};
+
+// With one code unit a byte and the bytes of the lines known, no question decodes more than a
+// block of lines, the size none, and every answer is the one decoding gives.
+TEST(TextOffsetsCostTest, CountsWithoutDecodingWhenTheLinesBytesAreKnown) {
+    std::vector<std::string> lines;
+    for (std::size_t i = 0; i < 40 * TextOffsets::kLinesPerBlock; ++i) {
+        lines.push_back(std::string(i % 97, static_cast<char>('a' + i % 26)));
+    }
+    const LinesOfText decoded(lines);
+    const LinesWithCountedBytes counted(lines);
+    const std::unique_ptr<LineDecoder> dos = makeLineDecoder(255);
+    ASSERT_TRUE(dos->oneUtf16UnitPerByte());
+    CountingDecoder counting(*dos);
+    TextOffsets byDecoding(decoded, *dos);
+    TextOffsets byCounting(counted, counting);
+
+    EXPECT_EQ(byCounting.size(), byDecoding.size());
+    EXPECT_EQ(counting.decodedBytes, 0u);
+    const std::uint64_t size = byDecoding.size();
+    for (std::uint64_t offset = 0; offset <= size + 1; offset += size / 997 + 1) {
+        const std::uint64_t before = counting.decodedBytes;
+        EXPECT_EQ(byCounting.positionOf(offset), byDecoding.positionOf(offset)) << offset;
+        EXPECT_LE(counting.decodedBytes - before, 2 * 97 * TextOffsets::kLinesPerBlock);
+        const TextPosition place = byDecoding.positionOf(offset);
+        EXPECT_EQ(byCounting.offsetOf(place), byDecoding.offsetOf(place));
+        EXPECT_EQ(byCounting.text(offset, offset + 300), byDecoding.text(offset, offset + 300));
+    }
+    EXPECT_EQ(byCounting.lineStart(lines.size() - 1), byDecoding.lineStart(lines.size() - 1));
+    EXPECT_EQ(byCounting.lineLength(9876), byDecoding.lineLength(9876));
 }
 
 } // namespace
