@@ -54,8 +54,9 @@ public:
     struct Counting {
         // Tens of milliseconds of decoding at most, and far more than any text-art file.
         std::uint64_t atOnce = std::uint64_t{4} << 20;
-        // A few milliseconds of decoding: the window stays responsive between slices.
-        std::uint64_t slice = std::uint64_t{1} << 20;
+        // About a millisecond of decoding, and as much again to tell the slice's text: the
+        // window stays responsive between slices.
+        std::uint64_t slice = std::uint64_t{512} << 10;
     };
     // For every view from now on; tests make the bounds small to count small texts in slices.
     static void setCounting(Counting counting) noexcept;
