@@ -116,20 +116,30 @@ void TextViewAccessible::countSlice() {
         countTimer_.stop();
         return;
     }
+    std::uint64_t before = 0;
+    bool counted = false;
     tryTo([&] {
-        const std::uint64_t before = offsets_->size();
+        before = offsets_->size();
         countMore(counting().slice);
-        if (!QAccessible::isActive() || offsets_->size() == before) {
+        counted = true;
+    });
+    if (!counted) {
+        // Memory ran out: the text stays as far as it is counted rather than trying forever.
+        countTimer_.stop();
+        return;
+    }
+    if (!QAccessible::isActive()) {
+        return;
+    }
+    tryTo([&] {
+        // Offsets past what an int holds are never seen, nor told.
+        const std::uint64_t after = std::min<std::uint64_t>(offsets_->size(), INT_MAX);
+        if (after <= before) {
             return;
         }
-        // Offsets past what an int holds are never seen.
-        const int from = clampedToInt(before);
-        const QString counted = QString::fromStdU16String(
-            offsets_->text(static_cast<std::uint64_t>(from), offsets_->size()));
-        if (!counted.isEmpty()) {
-            QAccessibleTextInsertEvent event(view(), from, counted);
-            QAccessible::updateAccessibility(&event);
-        }
+        QAccessibleTextInsertEvent event(view(), static_cast<int>(before),
+                                         QString::fromStdU16String(offsets_->text(before, after)));
+        QAccessible::updateAccessibility(&event);
     });
 }
 
@@ -139,9 +149,10 @@ void TextViewAccessible::linesAdded() {
         offsets_.reset();
         return;
     }
-    // What was counted of the lines known stays true; only the total grows.
+    // What was counted of the lines known stays true; the new lines are counted on from there,
+    // a slice now and the rest between events.
     offsets_->linesAdded();
-    tryTo([&] { countMore(counting().atOnce); });
+    tryTo([&] { countMore(counting().slice); });
 }
 
 int TextViewAccessible::offsetOf(TextPosition position) const {
