@@ -141,6 +141,8 @@ void TextViewAccessible::countSlice() {
                                          QString::fromStdU16String(offsets_->text(before, after)));
         QAccessible::updateAccessibility(&event);
     });
+    // A caret or a selection past the counted text stood at its end, and moves with it.
+    caretMoved();
 }
 
 void TextViewAccessible::linesAdded() {

@@ -364,6 +364,10 @@ private slots:
         }
         QVERIFY(slicesTold > 10);
         QVERIFY(told == whole.mid(first));
+        // The caret on the last line is told where it stands once its line is counted.
+        QAccessibleTextCursorEvent caretThere(&read.view, whole.lastIndexOf(u'\n') + 1);
+        QVERIFY(QTestAccessibility::containsEvent(&caretThere));
+        QCOMPARE(read.text->cursorPosition(), whole.lastIndexOf(u'\n') + 1);
     }
 
     void charactersAreFoundWhereTheyAreDrawn() {
