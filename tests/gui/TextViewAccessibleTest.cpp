@@ -370,6 +370,30 @@ private slots:
         QCOMPARE(read.text->cursorPosition(), whole.lastIndexOf(u'\n') + 1);
     }
 
+    // A charset switch while the text is being counted starts the count again, in the new
+    // charset; in a one-byte code page nothing needs counting.
+    void aCharsetSwitchStartsTheCountAgain() {
+        const SmallCountingSlices slices;
+        QByteArray file;
+        for (int i = 0; i < 3000; ++i) {
+            file += "\x82\xA0 " + QByteArray::number(i) + "\r\n";
+        }
+        ReadView read(file, kShiftJis);
+        const int shiftJisFirst = read.text->characterCount();
+        QVERIFY(shiftJisFirst > 0);
+        read.view.setCharset(kDos);
+        QCOMPARE(read.text->characterCount(), static_cast<int>(file.size()) - 3000 - 1);
+        read.view.setCharset(kShiftJis);
+        QCOMPARE(read.text->characterCount(), shiftJisFirst);
+        // Each pair is one character: the lines' bytes less one a pair, and the line feeds.
+        const int whole = static_cast<int>(file.size()) - 3000 - 3000 - 1;
+        QVERIFY(shiftJisFirst < whole);
+        for (int rounds = 0; read.text->characterCount() < whole && rounds < 100000; ++rounds) {
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(read.text->characterCount(), whole);
+    }
+
     void charactersAreFoundWhereTheyAreDrawn() {
         ReadView read("ab\r\n\x82\xA0x\r\n", kShiftJis);
         const int count = read.text->characterCount();
