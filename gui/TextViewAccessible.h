@@ -52,7 +52,7 @@ public:
 
     // Bytes decoded to count the text: at once on the first question, then per slice.
     struct Counting {
-        // Tens of milliseconds of decoding at most, and far more than any text-art file.
+        // About ten milliseconds of decoding, and far more than any text-art file.
         std::uint64_t atOnce = std::uint64_t{4} << 20;
         // About a millisecond of decoding, and as much again to tell the slice's text: the
         // window stays responsive between slices.
