@@ -40,6 +40,11 @@ template <typename Function> void tryTo(Function action) noexcept {
     }
 }
 
+TextViewAccessible::Counting& counting() {
+    static TextViewAccessible::Counting bounds;
+    return bounds;
+}
+
 QAccessibleInterface* makeTextViewAccessible(const QString&, QObject* object) {
     if (auto* view = qobject_cast<TextView*>(object)) {
         return new TextViewAccessible(view);
@@ -48,6 +53,10 @@ QAccessibleInterface* makeTextViewAccessible(const QString&, QObject* object) {
 }
 
 } // namespace
+
+void TextViewAccessible::setCounting(Counting bounds) noexcept {
+    counting() = bounds;
+}
 
 void installTextViewAccessibility() {
     static const bool installed = [] {
@@ -60,8 +69,10 @@ void installTextViewAccessibility() {
 TextViewAccessible::TextViewAccessible(TextView* view)
     : QAccessibleWidget(view, QAccessible::EditableText) {
     textConnection_ = QObject::connect(view, &TextView::textChanged, [this] { textReplaced(); });
-    // What was learnt of the lines known stays true; only the total grows.
-    linesConnection_ = QObject::connect(view, &TextView::linesAdded, [this] { offsets_.reset(); });
+    linesConnection_ = QObject::connect(view, &TextView::linesAdded, [this] { linesAdded(); });
+    // A zero wait: a slice whenever the events that came in meanwhile have been handled.
+    countTimer_.setInterval(0);
+    QObject::connect(&countTimer_, &QTimer::timeout, &countTimer_, [this] { countSlice(); });
     caretConnection_ = QObject::connect(view, &TextView::caretChanged, [this] { caretMoved(); });
     // What assistive technology finds when it first asks, the base of the first events.
     tryTo([&] {
@@ -83,8 +94,67 @@ TextView* TextViewAccessible::view() const {
 TextOffsets& TextViewAccessible::offsets() const {
     if (!offsets_) {
         offsets_.emplace(view()->textLines(), view()->decoder());
+        // Offsets in a one-byte charset come from the index without counting anything.
+        if (!view()->decoder().oneUtf16UnitPerByte()) {
+            offsets_->limitToCounted();
+            countMore(counting().atOnce);
+        }
     }
     return *offsets_;
+}
+
+void TextViewAccessible::countMore(std::uint64_t bytes) const {
+    if (offsets_->countMore(bytes)) {
+        countTimer_.stop();
+    } else if (!countTimer_.isActive()) {
+        countTimer_.start();
+    }
+}
+
+void TextViewAccessible::countSlice() {
+    if (!offsets_) {
+        countTimer_.stop();
+        return;
+    }
+    std::uint64_t before = 0;
+    bool counted = false;
+    tryTo([&] {
+        before = offsets_->size();
+        countMore(counting().slice);
+        counted = true;
+    });
+    if (!counted) {
+        // Memory ran out: the text stays as far as it is counted rather than trying forever.
+        countTimer_.stop();
+        return;
+    }
+    if (!QAccessible::isActive()) {
+        return;
+    }
+    tryTo([&] {
+        // Offsets past what an int holds are never seen, nor told.
+        const std::uint64_t after = std::min<std::uint64_t>(offsets_->size(), INT_MAX);
+        if (after <= before) {
+            return;
+        }
+        QAccessibleTextInsertEvent event(view(), static_cast<int>(before),
+                                         QString::fromStdU16String(offsets_->text(before, after)));
+        QAccessible::updateAccessibility(&event);
+    });
+    // A caret or a selection past the counted text stood at its end, and moves with it.
+    caretMoved();
+}
+
+void TextViewAccessible::linesAdded() {
+    if (!offsets_ || view()->decoder().oneUtf16UnitPerByte()) {
+        // Nothing decoded to keep: the total is worked out afresh.
+        offsets_.reset();
+        return;
+    }
+    // What was counted of the lines known stays true; the new lines are counted on from there,
+    // a slice now and the rest between events.
+    offsets_->linesAdded();
+    tryTo([&] { countMore(counting().slice); });
 }
 
 int TextViewAccessible::offsetOf(TextPosition position) const {
@@ -196,7 +266,7 @@ int TextViewAccessible::characterCount() const {
 
 TextViewAccessible::Range TextViewAccessible::lineRange(std::size_t line) const {
     const std::uint64_t start = offsets().lineStart(line);
-    const bool lineFeed = line + 1 < view()->textLines().lineCount();
+    const bool lineFeed = line + 1 < offsets().lineCount();
     return {clampedToInt(start),
             clampedToInt(start + offsets().lineLength(line) + (lineFeed ? 1 : 0))};
 }
@@ -237,7 +307,7 @@ TextViewAccessible::Range TextViewAccessible::segmentAt(int offset,
 
 TextViewAccessible::Range TextViewAccessible::rangeAt(int offset,
                                                       QAccessible::TextBoundaryType type) const {
-    if (offset < 0 || view()->textLines().empty()) {
+    if (offset < 0 || offsets().lineCount() == 0) {
         return {};
     }
     switch (type) {
@@ -357,6 +427,7 @@ QString TextViewAccessible::attributes(int offset, int* startOffset, int* endOff
 
 void TextViewAccessible::textReplaced() {
     offsets_.reset();
+    countTimer_.stop();
     // Nobody listens: nothing to decode for events.
     if (!QAccessible::isActive()) {
         return;

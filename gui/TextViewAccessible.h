@@ -6,6 +6,8 @@
 #include <QAccessibleWidget>
 #include <QMetaObject>
 #include <QString>
+#include <QTimer>
+#include <cstdint>
 #include <optional>
 
 namespace vellumo {
@@ -23,10 +25,16 @@ class TextView;
 // reader looks for in its children.
 //
 // Only what is asked for is decoded (see TextOffsets): learnt offsets are kept until the text
-// or its charset changes. Qt counts offsets in int, so a text of more than 2^31 - 1 code units
-// is seen up to there. Events: a text update when a file loads or the charset switches,
-// carrying at most kAnnouncedLength code units of the new text (the whole of any ordinary file);
-// a caret event whenever the caret moves and a selection event whenever the selection changes.
+// or its charset changes. Where offsets need the lines decoded (Unicode and the double-byte
+// charsets), a text of up to Counting::atOnce bytes is counted at the first question; a longer
+// one is counted in slices of Counting::slice bytes on the window's event loop, and until the
+// count is done a question is answered for the text counted so far, as while a file is being
+// indexed, each slice telling its text as inserted at the end. So no question waits for more
+// than a slice of decoding however large the file. Qt counts offsets in int, so a text of more than
+// 2^31 - 1 code units is seen up to there. Events: a text update when a file loads or the charset
+// switches, carrying at most kAnnouncedLength code units of the new text (the whole of any ordinary
+// file); a caret event whenever the caret moves and a selection event whenever the selection
+// changes.
 //
 // No answer holds more than kLongestAnswer code units: a question for more text gets that much
 // from where it starts, with its end offset telling where the answer stops, and a line longer
@@ -41,6 +49,17 @@ public:
     // where the whole text of a file of hundreds of megabytes froze the window for seconds, took
     // gigabytes of memory and lost the program its place on the bus.
     static constexpr int kLongestAnswer = 1024 * 1024;
+
+    // Bytes decoded to count the text: at once on the first question, then per slice.
+    struct Counting {
+        // About ten milliseconds of decoding, and far more than any text-art file.
+        std::uint64_t atOnce = std::uint64_t{4} << 20;
+        // About a millisecond of decoding, and as much again to tell the slice's text: the
+        // window stays responsive between slices.
+        std::uint64_t slice = std::uint64_t{512} << 10;
+    };
+    // For every view from now on; tests make the bounds small to count small texts in slices.
+    static void setCounting(Counting counting) noexcept;
 
     explicit TextViewAccessible(TextView* view);
     ~TextViewAccessible() override;
@@ -100,9 +119,15 @@ private:
     QString textOf(Range range, int* startOffset, int* endOffset) const;
 
     void textReplaced();
+    void linesAdded();
     void caretMoved();
+    // Counts up to `bytes` more of the text, and goes on in slices while some is left.
+    void countMore(std::uint64_t bytes) const;
+    // A slice of the count: the newly counted text is told as inserted at the end.
+    void countSlice();
 
     mutable std::optional<TextOffsets> offsets_;
+    mutable QTimer countTimer_;
     // What the last events told: the text's start, the caret and the selection.
     QString announcedText_;
     int announcedCaret_ = 0;

@@ -65,7 +65,65 @@ std::uint64_t TextOffsets::byteAt(std::string_view line, std::uint64_t units) {
 }
 
 std::size_t TextOffsets::blockCount() const {
-    return (text_->lineCount() + kLinesPerBlock - 1) / kLinesPerBlock;
+    return (lineCount() + kLinesPerBlock - 1) / kLinesPerBlock;
+}
+
+std::size_t TextOffsets::lineCount() const {
+    const std::size_t lines = text_->lineCount();
+    return limited_ && needsCounting() ? std::min(countLine_, lines) : lines;
+}
+
+bool TextOffsets::needsCounting() const {
+    return !decoder_->oneUtf16UnitPerByte() || !text_->lineBytesBefore(text_->lineCount());
+}
+
+bool TextOffsets::allCounted() const {
+    return !needsCounting() || countLine_ >= text_->lineCount();
+}
+
+bool TextOffsets::countMore(std::uint64_t bytes) {
+    if (!needsCounting()) {
+        return true;
+    }
+    const std::size_t lines = text_->lineCount();
+    // Questions may have learnt whole blocks further on.
+    const std::size_t learnt = (blockStarts_.size() - 1) * kLinesPerBlock;
+    if (learnt > countLine_) {
+        countLine_ = learnt;
+        countByte_ = 0;
+        countUnits_ = 0;
+        countLineStart_ = blockStarts_.back();
+    }
+    const std::size_t linesBefore = countLine_;
+    std::uint64_t decoded = 0;
+    while (countLine_ < lines && decoded < bytes) {
+        if (countByte_ == 0 && countLine_ % kLinesPerBlock == 0 &&
+            blockStarts_.size() == countLine_ / kLinesPerBlock) {
+            blockStarts_.push_back(countLineStart_);
+        }
+        const std::string_view line = text_->line(countLine_);
+        const std::uint64_t end = pieceEnd(line, countByte_, line.size());
+        countUnits_ += unitsOf(line, countByte_, end);
+        decoded += std::max<std::uint64_t>(end - countByte_, 1);
+        countByte_ = end;
+        if (countByte_ == line.size()) {
+            countLineStart_ += countUnits_ + 1;
+            ++countLine_;
+            countByte_ = 0;
+            countUnits_ = 0;
+        }
+    }
+    if (limited_ && countLine_ != linesBefore) {
+        // The last block and the size were worked out for fewer lines.
+        cachedBlock_.reset();
+        size_.reset();
+    }
+    return allCounted();
+}
+
+void TextOffsets::linesAdded() noexcept {
+    cachedBlock_.reset();
+    size_.reset();
 }
 
 std::optional<std::uint64_t> TextOffsets::countedBlockStart(std::size_t block) const {
@@ -93,7 +151,7 @@ const std::vector<std::uint64_t>& TextOffsets::blockLineStarts(std::size_t block
         return cachedLineStarts_;
     }
     const std::size_t first = block * kLinesPerBlock;
-    const std::size_t end = std::min(text_->lineCount(), first + kLinesPerBlock);
+    const std::size_t end = std::min(lineCount(), first + kLinesPerBlock);
     std::vector<std::uint64_t> starts;
     starts.reserve(end - first + 1);
     starts.push_back(blockStart(block));
@@ -110,6 +168,7 @@ const std::vector<std::uint64_t>& TextOffsets::blockLineStarts(std::size_t block
 }
 
 std::size_t TextOffsets::blockHolding(std::uint64_t offset) {
+    const std::size_t lastBlock = std::max<std::size_t>(blockCount(), 1) - 1;
     if (countedBlockStart(0)) {
         // The last block that starts at or before the offset, found by halving.
         std::size_t low = 0;
@@ -128,7 +187,8 @@ std::size_t TextOffsets::blockHolding(std::uint64_t offset) {
         blockLineStarts(blockStarts_.size() - 1);
     }
     const auto after = std::upper_bound(blockStarts_.begin(), blockStarts_.end(), offset);
-    return static_cast<std::size_t>(after - blockStarts_.begin()) - 1;
+    // Counting may know where the block after the last one asked about starts.
+    return std::min(lastBlock, static_cast<std::size_t>(after - blockStarts_.begin()) - 1);
 }
 
 std::uint64_t TextOffsets::lineStart(std::size_t line) {
@@ -145,11 +205,14 @@ std::uint64_t TextOffsets::lineLength(std::size_t line) {
 }
 
 std::uint64_t TextOffsets::size() {
-    const std::size_t lines = text_->lineCount();
+    const std::size_t lines = lineCount();
     if (decoder_->oneUtf16UnitPerByte()) {
         if (const std::optional<std::uint64_t> bytes = text_->lineBytesBefore(lines)) {
             return lines == 0 ? 0 : *bytes + lines - 1;
         }
+    }
+    if (limited_ && needsCounting() && countLine_ <= lines) {
+        return countLine_ == 0 ? 0 : countLineStart_ - 1;
     }
     if (!size_) {
         size_ = lines == 0 ? 0 : lineStart(lines - 1) + lineLength(lines - 1);
@@ -158,7 +221,7 @@ std::uint64_t TextOffsets::size() {
 }
 
 std::uint64_t TextOffsets::offsetOf(TextPosition position) {
-    if (position.line >= text_->lineCount()) {
+    if (position.line >= lineCount()) {
         return size();
     }
     const std::string_view line = text_->line(position.line);
@@ -167,7 +230,7 @@ std::uint64_t TextOffsets::offsetOf(TextPosition position) {
 }
 
 TextPosition TextOffsets::positionOf(std::uint64_t offset) {
-    if (text_->empty()) {
+    if (lineCount() == 0) {
         return {};
     }
     const std::size_t block = blockHolding(offset);
@@ -187,7 +250,7 @@ TextPosition TextOffsets::positionOf(std::uint64_t offset) {
 
 std::u16string TextOffsets::text(std::uint64_t from, std::uint64_t to) {
     std::u16string out;
-    if (from >= to || text_->empty()) {
+    if (from >= to || lineCount() == 0) {
         return out;
     }
     const TextPosition first = positionOf(from);
@@ -198,7 +261,7 @@ std::u16string TextOffsets::text(std::uint64_t from, std::uint64_t to) {
         const std::string_view lastLine = text_->line(last.line);
         if (last.index < lastLine.size()) {
             last.index = static_cast<std::size_t>(nextCharacter(lastLine, last.index));
-        } else if (last.line + 1 < text_->lineCount()) {
+        } else if (last.line + 1 < lineCount()) {
             last = {last.line + 1, 0};
         }
     }

@@ -30,6 +30,11 @@ namespace vellumo {
 // and size() are worked out from those without decoding anything, so no question costs more
 // than a block however large the text.
 //
+// Otherwise a caller that must not wait for a whole-text pass (a window answering a screen
+// reader) counts the text in slices with countMore() and limits questions to what is counted
+// with limitToCounted(): the lines counted so far then answer as the whole text, as the lines
+// found so far do while a document is being indexed, and a place past them is the text's end.
+//
 // Holds the text and the decoder by reference: both must outlive it unchanged, so one is made
 // afresh for each text and charset.
 class TextOffsets {
@@ -43,6 +48,23 @@ public:
 
     // Code units in the whole text, the line feeds between lines included.
     std::uint64_t size();
+
+    // The lines questions are answered about: all of the text's, or only those counted so far
+    // once limitToCounted() has been called.
+    std::size_t lineCount() const;
+
+    // Whether working out offsets needs the lines decoded (so counting them is worth doing).
+    bool needsCounting() const;
+    // Whether the start of every line is known without decoding more.
+    bool allCounted() const;
+    // Counts on where the last call stopped, a piece of a line at a time, until about `bytes`
+    // bytes (a piece more at most, an empty line counting as one) have been decoded or every
+    // line is counted. Returns allCounted().
+    bool countMore(std::uint64_t bytes);
+    // From now on, questions see only the lines counted so far (all of them once counted).
+    void limitToCounted() noexcept { limited_ = true; }
+    // The text has gained lines at its end; those it had stay as they were.
+    void linesAdded() noexcept;
 
     // Where a line starts, and how many code units it has (its line feed not counted).
     // line < lineCount().
@@ -94,6 +116,13 @@ private:
     std::optional<std::size_t> cachedBlock_;
     std::vector<std::uint64_t> cachedLineStarts_;
     std::optional<std::uint64_t> size_;
+    bool limited_ = false;
+    // How far countMore() has gone: lines before countLine_ are counted, and of that line its
+    // first countByte_ bytes, countUnits_ code units; it starts at offset countLineStart_.
+    std::size_t countLine_ = 0;
+    std::uint64_t countByte_ = 0;
+    std::uint64_t countUnits_ = 0;
+    std::uint64_t countLineStart_ = 0;
     std::u16string scratch_;
 };
 

@@ -1,6 +1,7 @@
 #include "core/document/DocumentReader.h"
 #include "core/document/IndexPacer.h"
 #include "gui/TextView.h"
+#include "gui/TextViewAccessible.h"
 #include "support/TempFolder.h"
 #include "support/UnicodeBytes.h"
 
@@ -16,6 +17,7 @@ using vellumo::IndexOptions;
 using vellumo::IndexPacer;
 using vellumo::TextPosition;
 using vellumo::TextView;
+using vellumo::TextViewAccessible;
 using vellumo::test::TempFolder;
 
 namespace {
@@ -155,6 +157,44 @@ private slots:
         QCOMPARE(all, unitsOf(3000));
         QCOMPARE(accessible->textInterface()->text(all - 9, all), QStringLiteral("line 2999"));
         QCOMPARE(accessible->textInterface()->text(0, 13), QStringLiteral("line 0\nline 1"));
+    }
+
+    // In Unicode the text is counted by decoding it, in slices: a screen reader reads what is
+    // counted of the lines found so far, and the lines found later are counted on from there.
+    void screenReadersReadWhatIsCountedOfAUnicodeFile() {
+        TextViewAccessible::setCounting({8 * 1024, 2 * 1024});
+        const std::string text = numberedLines(3000);
+        const std::string utf16 = vellumo::test::kUtf16LeMark + vellumo::test::utf16Le(text);
+        HeldView held(utf16, utf16.size() / 2);
+        QVERIFY(held.view.showsUnicode());
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&held.view);
+        QVERIFY(accessible && accessible->textInterface());
+        QAccessibleTextInterface* read = accessible->textInterface();
+        const auto unitsOf = [&](std::size_t lines) {
+            std::size_t units = lines == 0 ? 0 : lines - 1;
+            for (std::size_t i = 0; i < lines; ++i) {
+                units += held.view.textLines().line(i).size() / 2;
+            }
+            return static_cast<int>(units);
+        };
+        const auto countedAfterSlices = [&](int expected) {
+            for (int rounds = 0; read->characterCount() < expected && rounds < 100000; ++rounds) {
+                QCoreApplication::processEvents();
+            }
+            return read->characterCount();
+        };
+        const std::size_t known = held.lines();
+        QVERIFY(known > 0 && known < 3000);
+        QVERIFY(read->characterCount() < unitsOf(known));
+        QCOMPARE(countedAfterSlices(unitsOf(known)), unitsOf(known));
+
+        held.finish();
+        const int all = unitsOf(3000);
+        QVERIFY(read->characterCount() < all);
+        QCOMPARE(countedAfterSlices(all), all);
+        QCOMPARE(read->text(all - 9, all), QStringLiteral("line 2999"));
+        QCOMPARE(read->text(0, 13), QStringLiteral("line 0\nline 1"));
+        TextViewAccessible::setCounting({});
     }
 
     // Another program cuts the file short while it is shown: drawing the lines it lost shows

@@ -39,6 +39,15 @@ void forgetEvents() {
     QTestAccessibility::clearEvents();
 }
 
+// Counting bounds small enough for a test's text to be counted in many slices, for as long as
+// it lives.
+struct SmallCountingSlices {
+    SmallCountingSlices() { TextViewAccessible::setCounting({8 * 1024, 2 * 1024}); }
+    ~SmallCountingSlices() { TextViewAccessible::setCounting({}); }
+    SmallCountingSlices(const SmallCountingSlices&) = delete;
+    SmallCountingSlices& operator=(const SmallCountingSlices&) = delete;
+};
+
 Document documentOf(const QByteArray& bytes) {
     return Document::fromBytes(bytes.toStdString());
 }
@@ -280,6 +289,109 @@ private slots:
         if (!after.isEmpty()) {
             QCOMPARE(whole.mid(start, end - start), after);
         }
+    }
+
+    // A text in Unicode or a double-byte charset too long to count at once is counted in
+    // slices while the window goes on: until then a screen reader reads the text counted so far,
+    // a place past it being its end, and is told each slice's text as inserted at the end.
+    void aLongTextIsCountedInSlices_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<int>("charset");
+        QByteArray utf8("\xEF\xBB\xBF");
+        QByteArray shiftJis;
+        for (int i = 0; i < 4000; ++i) {
+            const QByteArray number = QByteArray::number(i);
+            utf8 += "l\xC3\xADnea " + number + " \xE2\x95\x94\xF0\x9F\x98\x80\r\n";
+            shiftJis += "\x82\xA0 " + number + " \xB1\r\n";
+        }
+        QTest::newRow("utf-8") << utf8 << int{kDos};
+        QTest::newRow("shift-jis") << shiftJis << int{kShiftJis};
+    }
+    void aLongTextIsCountedInSlices() {
+        QFETCH(QByteArray, file);
+        QFETCH(int, charset);
+        const SmallCountingSlices slices;
+        ReadView read("", static_cast<CharsetCode>(charset));
+        read.view.setDocument(Document::fromFile(file.toStdString()));
+        QString whole;
+        for (std::size_t line = 0; line < read.view.textLines().lineCount(); ++line) {
+            std::u16string decoded;
+            read.view.decoder().appendUtf16(read.view.textLines().line(line), decoded);
+            whole += (line == 0 ? QString() : u"\n"_s) + QString::fromStdU16String(decoded);
+        }
+        QVERIFY(whole.size() > 4 * 8 * 1024);
+        forgetEvents();
+
+        const int first = read.text->characterCount();
+        QVERIFY(first > 0 && first < whole.size());
+        QCOMPARE(read.text->text(first - 10, whole.size()), whole.mid(first - 10, 10));
+        QCOMPARE(read.text->text(whole.size() - 10, whole.size()), QString());
+        int from = -2;
+        int to = -2;
+        // A place past the count is its end: the line there is the last one counted.
+        const QString lastCounted =
+            read.text->textAtOffset(whole.size() - 3, QAccessible::LineBoundary, &from, &to);
+        QCOMPARE(to, first);
+        QCOMPARE(lastCounted, whole.mid(from, to - from));
+        QVERIFY(from > 0 && whole[from - 1] == u'\n');
+        read.view.select({read.view.textLines().lineCount() - 1, 0},
+                         {read.view.textLines().lineCount() - 1, 0});
+        QCOMPARE(read.text->cursorPosition(), first);
+
+        int counted = first;
+        int rounds = 0;
+        while (counted < whole.size() && rounds++ < 100000) {
+            QCoreApplication::processEvents();
+            const int now = read.text->characterCount();
+            QVERIFY(now >= counted);
+            counted = now;
+        }
+        QCOMPARE(counted, whole.size());
+        QVERIFY(read.text->text(0, -1) == whole);
+        QCOMPARE(read.text->textAtOffset(whole.size() - 3, QAccessible::LineBoundary, &from, &to),
+                 whole.mid(whole.lastIndexOf(u'\n') + 1));
+
+        // The slices told, one after another, make up the rest of the text.
+        QString told;
+        int slicesTold = 0;
+        for (QAccessibleEvent* event : QTestAccessibility::events()) {
+            if (event->type() == QAccessible::TextInserted) {
+                const auto* inserted = static_cast<QAccessibleTextInsertEvent*>(event);
+                QCOMPARE(inserted->changePosition(), first + static_cast<int>(told.size()));
+                told += inserted->textInserted();
+                ++slicesTold;
+            }
+        }
+        QVERIFY(slicesTold > 10);
+        QVERIFY(told == whole.mid(first));
+        // The caret on the last line is told where it stands once its line is counted.
+        QAccessibleTextCursorEvent caretThere(&read.view, whole.lastIndexOf(u'\n') + 1);
+        QVERIFY(QTestAccessibility::containsEvent(&caretThere));
+        QCOMPARE(read.text->cursorPosition(), whole.lastIndexOf(u'\n') + 1);
+    }
+
+    // A charset switch while the text is being counted starts the count again, in the new
+    // charset; in a one-byte code page nothing needs counting.
+    void aCharsetSwitchStartsTheCountAgain() {
+        const SmallCountingSlices slices;
+        QByteArray file;
+        for (int i = 0; i < 3000; ++i) {
+            file += "\x82\xA0 " + QByteArray::number(i) + "\r\n";
+        }
+        ReadView read(file, kShiftJis);
+        const int shiftJisFirst = read.text->characterCount();
+        QVERIFY(shiftJisFirst > 0);
+        read.view.setCharset(kDos);
+        QCOMPARE(read.text->characterCount(), static_cast<int>(file.size()) - 3000 - 1);
+        read.view.setCharset(kShiftJis);
+        QCOMPARE(read.text->characterCount(), shiftJisFirst);
+        // Each pair is one character: the lines' bytes less one a pair, and the line feeds.
+        const int whole = static_cast<int>(file.size()) - 3000 - 3000 - 1;
+        QVERIFY(shiftJisFirst < whole);
+        for (int rounds = 0; read.text->characterCount() < whole && rounds < 100000; ++rounds) {
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(read.text->characterCount(), whole);
     }
 
     void charactersAreFoundWhereTheyAreDrawn() {

@@ -2,6 +2,7 @@
 
 #include "LinesOfText.h"
 #include "core/charsets/LineDecoder.h"
+#include "core/charsets/UnicodeDecoder.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -309,6 +310,166 @@ TEST(TextOffsetsCostTest, CountsWithoutDecodingWhenTheLinesBytesAreKnown) {
     EXPECT_EQ(byCounting.lineStart(lines.size() - 1), byDecoding.lineStart(lines.size() - 1));
     EXPECT_EQ(byCounting.lineLength(9876), byDecoding.lineLength(9876));
 }
+
+// Texts that need decoding to be counted, of several blocks and a line of several pieces.
+struct SliceCase {
+    const char* name;
+    bool utf8; // else Shift-JIS
+    std::vector<std::string> lines;
+};
+
+std::vector<std::string> linesToCountInSlices(const std::string& wide,
+                                              const std::string& longLine) {
+    std::vector<std::string> lines;
+    for (std::size_t i = 0; i < 5 * TextOffsets::kLinesPerBlock + 13; ++i) {
+        std::string line = "n" + std::to_string(i);
+        for (std::size_t k = 0; k < i % 9; ++k) {
+            line += wide;
+        }
+        lines.push_back(i % 11 == 3 ? std::string() : line);
+        if (i == 700) {
+            lines.push_back(longLine);
+        }
+    }
+    return lines;
+}
+
+std::string repeated(const std::string& piece, std::uint64_t atLeast) {
+    std::string out;
+    while (out.size() < atLeast) {
+        out += piece;
+    }
+    return out;
+}
+
+const SliceCase kSliceCases[] = {
+    {"utf8", true,
+     linesToCountInSlices(
+         "\xC3\xA9\xE2\x95\x94\xF0\x9F\x98\x80",
+         repeated("ab\xE3\x81\x82\xF0\x9F\x98\x80 ", 3 * TextOffsets::kPieceBytes))},
+    {"shift_jis", false, linesToCountInSlices("\x82\xA0\xB1x", longShiftJisLine())},
+};
+
+class CountedInSlicesTest : public ::testing::TestWithParam<SliceCase> {
+protected:
+    const LineDecoder& decoder() {
+        if (!decoder_) {
+            decoder_ = GetParam().utf8 ? std::make_unique<UnicodeDecoder>(TextEncoding::Utf8)
+                                       : makeLineDecoder(kShiftJis);
+        }
+        return *decoder_;
+    }
+
+private:
+    std::unique_ptr<LineDecoder> decoder_;
+};
+
+// Limited to what is counted, the text is the lines counted so far: questions about places
+// past them are answered with its end, without decoding anything past it; counted through,
+// every answer is the whole text's.
+TEST_P(CountedInSlicesTest, AnswersForTheCountedLinesThenForAll) {
+    const std::vector<std::string>& lines = GetParam().lines;
+    const LinesOfText text(lines);
+    CountingDecoder counting(decoder());
+    ASSERT_FALSE(counting.oneUtf16UnitPerByte());
+    TextOffsets offsets(text, counting);
+    offsets.limitToCounted();
+    const WholeText whole(decoder(), lines);
+    // Where each line ends in the whole text.
+    std::vector<std::uint64_t> ends;
+    for (std::size_t line = 0; line < lines.size(); ++line) {
+        std::u16string decoded;
+        decoder().appendUtf16(lines[line], decoded);
+        ends.push_back((line == 0 ? 0 : ends.back() + 1) + decoded.size());
+    }
+    const std::uint64_t wholeSize = whole.text.size();
+    EXPECT_TRUE(offsets.needsCounting());
+    EXPECT_EQ(offsets.size(), 0u);
+    EXPECT_EQ(offsets.positionOf(wholeSize - 1), TextPosition{});
+
+    constexpr std::uint64_t kSlice = 4 * 1024;
+    std::size_t slices = 0;
+    std::size_t countedBefore = 0;
+    bool done = false;
+    while (!done) {
+        ASSERT_LT(slices, lines.size()) << "counting goes on";
+        const std::uint64_t beforeSlice = counting.decodedBytes;
+        done = offsets.countMore(kSlice);
+        ++slices;
+        EXPECT_LE(counting.decodedBytes - beforeSlice, kSlice + TextOffsets::kPieceBytes);
+        const std::size_t counted = offsets.lineCount();
+        SCOPED_TRACE(testing::Message() << counted << " lines counted");
+        EXPECT_GE(counted, countedBefore);
+        countedBefore = counted;
+        EXPECT_EQ(done, counted == lines.size());
+        EXPECT_EQ(offsets.allCounted(), done);
+
+        // The bytes of the counted lines of the last block: what a question may decode (a few
+        // times over, in a long line), however much is left to count.
+        std::uint64_t lastBlockBytes = 0;
+        for (std::size_t line = counted - counted % TextOffsets::kLinesPerBlock; line < counted;
+             ++line) {
+            lastBlockBytes += lines[line].size();
+        }
+        const std::uint64_t beforeQuestions = counting.decodedBytes;
+        const std::uint64_t size = counted == 0 ? 0 : ends[counted - 1];
+        EXPECT_EQ(offsets.size(), size);
+        const TextPosition end =
+            counted == 0 ? TextPosition{} : TextPosition{counted - 1, lines[counted - 1].size()};
+        EXPECT_EQ(offsets.positionOf(wholeSize + 5), end);
+        EXPECT_EQ(offsets.offsetOf({lines.size() - 1, 0}),
+                  done ? ends[lines.size() - 2] + 1 : size);
+        const std::uint64_t from = size < 20 ? 0 : size - 20;
+        EXPECT_EQ(offsets.text(from, wholeSize), whole.text.substr(from, size - from));
+        if (counted > 0) {
+            EXPECT_EQ(offsets.lineStart(counted - 1) + offsets.lineLength(counted - 1), size);
+        }
+        EXPECT_LE(counting.decodedBytes - beforeQuestions, 8 * lastBlockBytes + 64);
+    }
+    EXPECT_GT(slices, 4u);
+
+    EXPECT_EQ(offsets.size(), wholeSize);
+    EXPECT_EQ(offsets.text(0, wholeSize), whole.text);
+    for (std::uint64_t offset = 0; offset < wholeSize; offset += wholeSize / 997 + 1) {
+        EXPECT_EQ(offsets.positionOf(offset), whole.placeOfUnit[offset]) << offset;
+    }
+}
+
+// Lines found after the count stopped are counted on from there, and only they.
+TEST_P(CountedInSlicesTest, LinesAddedAreCountedOnFromWhereTheCountStopped) {
+    const std::vector<std::string>& all = GetParam().lines;
+    const std::size_t firstFound = all.size() / 2;
+    LinesOfText text({all.begin(), all.begin() + static_cast<std::ptrdiff_t>(firstFound)});
+    CountingDecoder counting(decoder());
+    TextOffsets offsets(text, counting);
+    offsets.limitToCounted();
+    while (!offsets.countMore(std::uint64_t{1} << 30)) {
+    }
+    const std::uint64_t firstBytes = counting.decodedBytes;
+
+    text.replace(all);
+    offsets.linesAdded();
+    EXPECT_FALSE(offsets.allCounted());
+    EXPECT_EQ(offsets.lineCount(), firstFound);
+    EXPECT_TRUE(offsets.countMore(std::uint64_t{1} << 30));
+    const WholeText whole(decoder(), all);
+    EXPECT_EQ(offsets.size(), whole.text.size());
+    EXPECT_EQ(offsets.text(0, whole.text.size()), whole.text);
+    std::uint64_t allBytes = 0;
+    for (const std::string& line : all) {
+        allBytes += line.size();
+    }
+    // Each line decoded once to count it, and a block or two again to answer.
+    EXPECT_LE(counting.decodedBytes - firstBytes,
+              allBytes - firstBytes + 4 * TextOffsets::kPieceBytes);
+}
+
+std::string sliceCaseName(const ::testing::TestParamInfo<SliceCase>& info) {
+    return info.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, CountedInSlicesTest, ::testing::ValuesIn(kSliceCases),
+                         sliceCaseName);
 
 } // namespace
 } // namespace vellumo
