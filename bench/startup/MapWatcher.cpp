@@ -151,8 +151,7 @@ int main(int argc, char* argv[]) {
         first = 3;
     }
     if (argc <= first || settleMilliseconds < 0) {
-        std::fprintf(stderr, "usage: %s [--settle MILLISECONDS] PROGRAM [ARGUMENTS...]\n",
-                     argv[0]);
+        std::fprintf(stderr, "usage: %s [--settle MILLISECONDS] PROGRAM [ARGUMENTS...]\n", argv[0]);
         return 2;
     }
     int screenNumber = 0;
@@ -173,8 +172,7 @@ int main(int argc, char* argv[]) {
 
     pid_t child = 0;
     const long long start = nowMicroseconds();
-    const int spawned =
-        posix_spawnp(&child, argv[first], nullptr, nullptr, argv + first, environ);
+    const int spawned = posix_spawnp(&child, argv[first], nullptr, nullptr, argv + first, environ);
     if (spawned != 0) {
         std::fprintf(stderr, "cannot start %s: %s\n", argv[first], std::strerror(spawned));
         return 1;

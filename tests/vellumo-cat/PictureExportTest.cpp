@@ -260,10 +260,10 @@ void PictureExportTest::missingPictureExportIsReported() {
     const std::string cat = (folder / "vellumo-cat").string();
     const Run picture = run(cat.c_str(), {u"--png"_s, qpath(folder / "art.png"), qpath(input)});
     QCOMPARE(picture.status, 1);
-    QVERIFY2(picture.error.startsWith(u"vellumo-cat: cannot load the picture export \""_s) &&
-                 picture.error.endsWith(
-                     u"vellumo-cat-png-masks.so\": No such file or directory\n"_s),
-             qPrintable(picture.error));
+    QVERIFY2(
+        picture.error.startsWith(u"vellumo-cat: cannot load the picture export \""_s) &&
+            picture.error.endsWith(u"vellumo-cat-png-masks.so\": No such file or directory\n"_s),
+        qPrintable(picture.error));
     QVERIFY(!fs::exists(folder / "art.png"));
     const Run text = run(cat.c_str(), {qpath(input)});
     QCOMPARE(text.status, 0);
