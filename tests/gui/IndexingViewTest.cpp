@@ -2,6 +2,7 @@
 #include "core/document/IndexPacer.h"
 #include "gui/TextView.h"
 #include "gui/TextViewAccessible.h"
+#include "support/DocumentLines.h"
 #include "support/TempFolder.h"
 #include "support/UnicodeBytes.h"
 
@@ -18,6 +19,7 @@ using vellumo::IndexPacer;
 using vellumo::TextPosition;
 using vellumo::TextView;
 using vellumo::TextViewAccessible;
+using vellumo::test::linesOf;
 using vellumo::test::TempFolder;
 
 namespace {
@@ -34,14 +36,6 @@ std::vector<std::string> linesOf(const TextView& view) {
     std::vector<std::string> lines;
     for (std::size_t i = 0; i < view.textLines().lineCount(); ++i) {
         lines.emplace_back(view.textLines().line(i));
-    }
-    return lines;
-}
-
-std::vector<std::string> linesOf(const Document& document) {
-    std::vector<std::string> lines;
-    for (std::size_t i = 0; i < document.lineCount(); ++i) {
-        lines.emplace_back(document.line(i));
     }
     return lines;
 }

@@ -1,6 +1,7 @@
 #include "core/document/ArtExcerpt.h"
 
 #include "core/document/DocumentReader.h"
+#include "support/DocumentLines.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -12,15 +13,8 @@ namespace vellumo {
 namespace {
 
 using namespace std::string_literals;
+using test::linesOf;
 using test::TempFolder;
-
-std::vector<std::string> linesOf(const Document& document) {
-    std::vector<std::string> lines;
-    for (std::size_t i = 0; i < document.lineCount(); ++i) {
-        lines.emplace_back(document.line(i));
-    }
-    return lines;
-}
 
 // Without limits the excerpt is the whole text, by the same rule as a Document, wherever the
 // pieces the file is read in happen to end.

@@ -1,5 +1,6 @@
 #include "ReadingRuleCases.h"
 #include "core/document/Document.h"
+#include "support/DocumentLines.h"
 #include "support/SauceBytes.h"
 #include "support/UnicodeBytes.h"
 
@@ -11,15 +12,8 @@ namespace vellumo {
 namespace {
 
 using namespace std::string_literals;
+using test::linesOf;
 using testing_cases::LineCase;
-
-std::vector<std::string> linesOf(const Document& document) {
-    std::vector<std::string> lines;
-    for (std::size_t i = 0; i < document.lineCount(); ++i) {
-        lines.emplace_back(document.line(i));
-    }
-    return lines;
-}
 
 std::vector<std::string> utf16Lines(const std::vector<std::string>& lines, bool bigEndian) {
     std::vector<std::string> out;

@@ -1,5 +1,6 @@
 #include "core/document/DocumentReader.h"
 
+#include "support/DocumentLines.h"
 #include "support/TempFolder.h"
 
 #include <algorithm>
@@ -17,6 +18,7 @@ namespace vellumo {
 namespace {
 
 namespace fs = std::filesystem;
+using test::linesOf;
 using test::readFile;
 using test::TempFolder;
 
@@ -62,14 +64,6 @@ std::vector<std::string> linesInPieces(const fs::path& path) {
         lines.emplace_back(line);
         return true;
     }));
-    return lines;
-}
-
-std::vector<std::string> linesOf(const Document& document) {
-    std::vector<std::string> lines;
-    for (std::size_t i = 0; i < document.lineCount(); ++i) {
-        lines.emplace_back(document.line(i));
-    }
     return lines;
 }
 

@@ -1,6 +1,7 @@
 #include "core/document/Document.h"
 
 #include "ReadingRuleCases.h"
+#include "support/DocumentLines.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -9,14 +10,7 @@
 namespace vellumo {
 namespace {
 
-std::vector<std::string> linesOf(const Document& document) {
-    std::vector<std::string> lines;
-    for (std::size_t i = 0; i < document.lineCount(); ++i) {
-        lines.emplace_back(document.line(i));
-    }
-    return lines;
-}
-
+using test::linesOf;
 using testing_cases::LineCase;
 
 class ReadingRule : public testing::TestWithParam<LineCase> {};

@@ -1,6 +1,7 @@
 #include "ReadingRuleCases.h"
 #include "core/document/Document.h"
 #include "core/document/DocumentReader.h"
+#include "support/DocumentLines.h"
 #include "support/SauceBytes.h"
 #include "support/TempFolder.h"
 #include "support/UnicodeBytes.h"
@@ -16,15 +17,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;
+using test::linesOf;
 using test::TempFolder;
-
-std::vector<std::string> linesOf(const Document& document) {
-    std::vector<std::string> lines;
-    for (std::size_t i = 0; i < document.lineCount(); ++i) {
-        lines.emplace_back(document.line(i));
-    }
-    return lines;
-}
 
 // `count` numbered lines, each ended by `brk`.
 std::string numberedLines(std::size_t count, const std::string& brk) {

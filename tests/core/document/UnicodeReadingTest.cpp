@@ -2,6 +2,7 @@
 // SAUCE-tagged files as a whole Document does.
 #include "core/document/ArtExcerpt.h"
 #include "core/document/DocumentReader.h"
+#include "support/DocumentLines.h"
 #include "support/SauceBytes.h"
 #include "support/TempFolder.h"
 #include "support/UnicodeBytes.h"
@@ -14,6 +15,7 @@ namespace vellumo {
 namespace {
 
 using namespace std::string_literals;
+using test::linesOf;
 using test::TempFolder;
 
 // Art with box drawing, blocks, a wide character and a letter outside the BMP.
@@ -62,14 +64,6 @@ std::vector<FormCase> formCases() {
          {"\xFF\xFE"
           "A"}},
     };
-}
-
-std::vector<std::string> linesOf(const Document& document) {
-    std::vector<std::string> lines;
-    for (std::size_t i = 0; i < document.lineCount(); ++i) {
-        lines.emplace_back(document.line(i));
-    }
-    return lines;
 }
 
 class TextForms : public testing::TestWithParam<FormCase> {};
