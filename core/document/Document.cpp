@@ -46,6 +46,17 @@ void shrinkToText(std::string& bytes) {
     }
 }
 
+// The form a text is read in as Unicode: the one detected; for text that detection left to a code
+// page, the form its mark names, else UTF-8 (so that mistaken bytes show as U+FFFD).
+TextEncoding unicodeFormOf(std::string_view text, TextEncoding detected) noexcept {
+    if (detected != TextEncoding::CodePage) {
+        return detected;
+    }
+    return byteOrderMarkLength(text, TextEncoding::Utf16Le) > 0   ? TextEncoding::Utf16Le
+           : byteOrderMarkLength(text, TextEncoding::Utf16Be) > 0 ? TextEncoding::Utf16Be
+                                                                  : TextEncoding::Utf8;
+}
+
 } // namespace
 
 Document Document::fromBytes(std::string bytes) {
@@ -74,15 +85,7 @@ Document Document::fromFile(std::string fileBytes) {
     }
     fileBytes.resize(textSize);
     document.encoding_ = detectTextEncoding(fileBytes);
-    document.unicodeForm_ = document.encoding_;
-    if (document.encoding_ == TextEncoding::CodePage) {
-        // Text that detection left to a code page, read as Unicode when the user asks: in the
-        // form its mark names, else as UTF-8 (so that mistaken bytes show as U+FFFD).
-        document.unicodeForm_ =
-            byteOrderMarkLength(fileBytes, TextEncoding::Utf16Le) > 0   ? TextEncoding::Utf16Le
-            : byteOrderMarkLength(fileBytes, TextEncoding::Utf16Be) > 0 ? TextEncoding::Utf16Be
-                                                                        : TextEncoding::Utf8;
-    }
+    document.unicodeForm_ = unicodeFormOf(fileBytes, document.encoding_);
     // Read as bytes or as UTF-8, the text ends at the first NUL; UTF-16 needs the bytes after it.
     if (const void* nul = std::memchr(fileBytes.data(), '\0', fileBytes.size())) {
         document.byteTextSize_ =
@@ -119,13 +122,7 @@ Document Document::fromMappedFile(std::shared_ptr<const MappedFile> file, IndexO
     detector.feed(text.substr(
         0, static_cast<std::size_t>(std::min<std::uint64_t>(text.size(), kEncodingSampleBytes))));
     document.encoding_ = detector.result(text.size() <= kEncodingSampleBytes);
-    document.unicodeForm_ = document.encoding_;
-    if (document.encoding_ == TextEncoding::CodePage) {
-        document.unicodeForm_ =
-            byteOrderMarkLength(text, TextEncoding::Utf16Le) > 0   ? TextEncoding::Utf16Le
-            : byteOrderMarkLength(text, TextEncoding::Utf16Be) > 0 ? TextEncoding::Utf16Be
-                                                                   : TextEncoding::Utf8;
-    }
+    document.unicodeForm_ = unicodeFormOf(text, document.encoding_);
     document.mapped_ = std::move(file);
     document.mappedTextSize_ = textSize;
     document.faultsSeen_ = document.mapped_->faults();
