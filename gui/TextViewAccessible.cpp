@@ -116,10 +116,8 @@ void TextViewAccessible::countSlice() {
         countTimer_.stop();
         return;
     }
-    std::uint64_t before = 0;
     bool counted = false;
     tryTo([&] {
-        before = offsets_->size();
         countMore(counting().slice);
         counted = true;
     });
@@ -128,20 +126,10 @@ void TextViewAccessible::countSlice() {
         countTimer_.stop();
         return;
     }
-    if (!QAccessible::isActive()) {
-        return;
-    }
-    tryTo([&] {
-        // Offsets past what an int holds are never seen, nor told.
-        const std::uint64_t after = std::min<std::uint64_t>(offsets_->size(), INT_MAX);
-        if (after <= before) {
-            return;
-        }
-        QAccessibleTextInsertEvent event(view(), static_cast<int>(before),
-                                         QString::fromStdU16String(offsets_->text(before, after)));
-        QAccessible::updateAccessibility(&event);
-    });
-    // A caret or a selection past the counted text stood at its end, and moves with it.
+    // The text counted is not told as inserted: a screen reader may speak inserted text, and
+    // the whole of a huge file would go over the bus. As with lines the index finds, the reader
+    // learns the new length when it asks. A caret or a selection past the counted text stood at
+    // its end, and moves with it.
     caretMoved();
 }
 

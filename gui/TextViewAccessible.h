@@ -29,7 +29,8 @@ class TextView;
 // charsets), a text of up to Counting::atOnce bytes is counted at the first question; a longer
 // one is counted in slices of Counting::slice bytes on the window's event loop, and until the
 // count is done a question is answered for the text counted so far, as while a file is being
-// indexed, each slice telling its text as inserted at the end. So no question waits for more
+// indexed (the text counted is not told as inserted: a screen reader would speak it, and a huge
+// file's whole text would go over the bus). So no question waits for more
 // than a slice of decoding however large the file. Qt counts offsets in int, so a text of more than
 // 2^31 - 1 code units is seen up to there. Events: a text update when a file loads or the charset
 // switches, carrying at most kAnnouncedLength code units of the new text (the whole of any ordinary
@@ -123,7 +124,7 @@ private:
     void caretMoved();
     // Counts up to `bytes` more of the text, and goes on in slices while some is left.
     void countMore(std::uint64_t bytes) const;
-    // A slice of the count: the newly counted text is told as inserted at the end.
+    // A slice of the count: a caret past what was counted moves with its end.
     void countSlice();
 
     mutable std::optional<TextOffsets> offsets_;

@@ -351,19 +351,10 @@ private slots:
         QCOMPARE(read.text->textAtOffset(whole.size() - 3, QAccessible::LineBoundary, &from, &to),
                  whole.mid(whole.lastIndexOf(u'\n') + 1));
 
-        // The slices told, one after another, make up the rest of the text.
-        QString told;
-        int slicesTold = 0;
+        // The text counted is never told as inserted: a screen reader would speak it.
         for (QAccessibleEvent* event : QTestAccessibility::events()) {
-            if (event->type() == QAccessible::TextInserted) {
-                const auto* inserted = static_cast<QAccessibleTextInsertEvent*>(event);
-                QCOMPARE(inserted->changePosition(), first + static_cast<int>(told.size()));
-                told += inserted->textInserted();
-                ++slicesTold;
-            }
+            QVERIFY(event->type() != QAccessible::TextInserted);
         }
-        QVERIFY(slicesTold > 10);
-        QVERIFY(told == whole.mid(first));
         // The caret on the last line is told where it stands once its line is counted.
         QAccessibleTextCursorEvent caretThere(&read.view, whole.lastIndexOf(u'\n') + 1);
         QVERIFY(QTestAccessibility::containsEvent(&caretThere));
