@@ -98,6 +98,22 @@ private slots:
         QCOMPARE(held.view.topLine(), 5000 - held.view.visibleRows());
     }
 
+    // Left to itself the view follows the index with its timer, nothing else waking it: the
+    // key that waited is carried out once the whole file is found.
+    void theViewFollowsTheIndexByItself() {
+        const TempFolder folder;
+        const std::filesystem::path path = folder.write("big.nfo", numberedLines(300000));
+        TextView view;
+        view.resize(400, 300);
+        view.show();
+        view.setFocus();
+        view.setDocument(vellumo::openDocument(path, IndexOptions{0, nullptr}));
+        QTest::keyClick(&view, Qt::Key_End, Qt::ControlModifier);
+        QTRY_COMPARE_WITH_TIMEOUT(view.textLines().lineCount(), std::size_t{300000}, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(view.caret().line, std::size_t{299999}, 20000);
+        QCOMPARE(view.topLine(), 300000 - view.visibleRows());
+    }
+
     // Page Down near the end of what is known waits as well; carried out, the pages end where
     // the file ends.
     void pageDownReachesTheEndOnceIndexed() {

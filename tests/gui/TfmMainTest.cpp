@@ -133,6 +133,8 @@ private slots:
     void unicodeAppliesToTextFilesOnly();
     void cutArtIsToldInTheStatusBar();
     void aMissingScreenFontIsToldOnce();
+    void aLargeFileReachesItsEndByTheKeys_data();
+    void aLargeFileReachesItsEndByTheKeys();
     void lateCursorMovesRedrawTheFirstRows();
     void theRowCapReachedWhileShownIsToldOnce();
     void openingAnotherFileOrClosingStopsTheReading();
@@ -1145,6 +1147,34 @@ protected:
 // Art whose last bytes go back to the top: the window shows the first screen before the rest
 // is read, and once the rest is, the top shows the late change, drawn again where it shows;
 // the rows that came in can be scrolled to, and the selection made meanwhile stays.
+void TfmMainTest::aLargeFileReachesItsEndByTheKeys_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("command line") << u"command line"_s;
+    QTest::newRow("dialog") << u"dialog"_s;
+}
+
+// A file too large to index before it shows: Ctrl+End, typed at once, is carried out once the
+// window has found the file's end on its own.
+void TfmMainTest::aLargeFileReachesItsEndByTheKeys() {
+    QFETCH(QString, how);
+    QtTempFolder folder;
+    constexpr int kLines = 600000;
+    std::string text;
+    for (int i = 0; i < kLines; ++i) {
+        text += "line " + std::to_string(i) + "\r\n";
+    }
+    const QString file = folder.write(u"large.nfo"_s, text);
+    auto window = openedWindow(folder, file, how);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    TextView& view = *window->Memo;
+    view.setFocus();
+    QTest::keyClick(&view, Qt::Key_End, Qt::ControlModifier);
+    QTRY_COMPARE_WITH_TIMEOUT(view.textLines().lineCount(), std::size_t{kLines}, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(view.caret().line, std::size_t{kLines - 1}, 20000);
+    QCOMPARE(view.topLine(), kLines - view.visibleRows());
+}
+
 void TfmMainTest::lateCursorMovesRedrawTheFirstRows() {
     QtTempFolder folder;
     constexpr int kRows = 20000;
