@@ -15,9 +15,9 @@ AnsiOptions pcboardArtOptions(const std::optional<SauceRecord>& sauce,
 
 ArtScreen readPcboardArt(std::string_view text, const std::optional<SauceRecord>& sauce,
                          const AnsiReadLimits& limits) {
-    AnsiInterpreter interpreter(pcboardArtOptions(sauce, limits));
-    interpreter.feed(text.substr(0, std::min<std::uint64_t>(text.size(), limits.mostTextBytes)));
-    return artScreenOf(AnsiArt{interpreter.takeScreen(), sauce});
+    const std::string_view read =
+        text.substr(0, std::min<std::uint64_t>(text.size(), limits.mostTextBytes));
+    return artScreenOf(AnsiArt{interpretAnsi(read, pcboardArtOptions(sauce, limits)), sauce});
 }
 
 } // namespace vellumo

@@ -13,6 +13,8 @@ using vellumo::Document;
 using vellumo::interpretAnsi;
 using vellumo::TextView;
 using vellumo::test::cellHasPixel;
+using vellumo::test::cellPixels;
+using vellumo::test::grabbed;
 using Step = vellumo::TextView::ScrollStep;
 
 namespace {
@@ -39,21 +41,6 @@ struct ShownView {
         view.show();
     }
 };
-
-// One cell's pixels in a grab of the view.
-QRect cellPixels(const TextView& view, int row, int column) {
-    const QSizeF cell = view.cellSize();
-    const QPoint origin = view.contentsRect().topLeft();
-    return QRectF(origin.x() + column * cell.width(), origin.y() + row * cell.height(),
-                  cell.width(), cell.height())
-        .toAlignedRect();
-}
-
-// The view's pixels without the caret, which stands over the first cell.
-QImage grabbed(TextView& view) {
-    view.clearFocus();
-    return view.grab().toImage().convertToFormat(QImage::Format_RGB32);
-}
 
 QRgb cellCorner(const QImage& image, const QRect& cell) {
     return image.pixel(cell.topLeft());

@@ -26,6 +26,8 @@ using vellumo::Document;
 using vellumo::FontFinder;
 using vellumo::interpretAnsi;
 using vellumo::TextView;
+using vellumo::test::cellPixels;
+using vellumo::test::grabbed;
 using vellumo::test::QtTempFolder;
 using vellumo::test::SauceFields;
 using vellumo::test::sauceTrailer;
@@ -68,21 +70,6 @@ ArtScreen artWithSauce(const std::string& text, const std::string& fontName, std
         qFatal("the art was not read as art");
     }
     return std::move(*art);
-}
-
-// One cell's pixels in a grab of the view (whose device pixels are its logical ones).
-QRect cellPixels(const TextView& view, int row, int column) {
-    const QSizeF cell = view.cellSize();
-    const QPoint origin = view.contentsRect().topLeft();
-    return QRectF(origin.x() + column * cell.width(), origin.y() + row * cell.height(),
-                  cell.width(), cell.height())
-        .toAlignedRect();
-}
-
-// The view's pixels without the caret.
-QImage grabbed(TextView& view) {
-    view.clearFocus();
-    return view.grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
 int pixelsOf(const QImage& image, const QRect& area, QRgb color) {

@@ -34,6 +34,8 @@ using namespace Qt::StringLiterals;
 using vellumo::TextView;
 using vellumo::TfmMain;
 using vellumo::test::cellHasPixel;
+using vellumo::test::cellPixels;
+using vellumo::test::grabbed;
 using vellumo::test::ModalWatcher;
 using vellumo::test::QtTempFolder;
 
@@ -916,15 +918,6 @@ void TfmMainTest::sauceRecordShowsInTheStatusBarToolTip() {
 const std::string kColoredArt = "\x1B[44m\x1B[1;33mHi\x1B[0m";
 const QString kColoredArtAsText = u"\u2190[44m\u2190[1;33mHi\u2190[0m"_s;
 
-// One cell's pixels in a grab of the view.
-QRect cellPixels(const TextView& view, int row, int column) {
-    const QSizeF cell = view.cellSize();
-    const QPoint origin = view.contentsRect().topLeft();
-    return QRectF(origin.x() + column * cell.width(), origin.y() + row * cell.height(),
-                  cell.width(), cell.height())
-        .toAlignedRect();
-}
-
 void TfmMainTest::ansiArtOpensInColor_data() {
     QTest::addColumn<QString>("how");
     QTest::addColumn<QString>("name");
@@ -983,8 +976,7 @@ void TfmMainTest::ansiArtOpensInColor() {
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     TextView& view = *window->Memo;
     view.setFontPointSize(20);
-    view.clearFocus();
-    const QImage image = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage image = grabbed(view);
     const QRect first = cellPixels(view, 0, 0);
     const QRect below = cellPixels(view, 1, 0);
     if (art) {

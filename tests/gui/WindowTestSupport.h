@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/TextView.h"
 #include "support/TempFolder.h"
 
 #include <QApplication>
@@ -8,6 +9,7 @@
 #include <QImage>
 #include <QPointer>
 #include <QRect>
+#include <QRectF>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
@@ -27,6 +29,21 @@ inline bool cellHasPixel(const QImage& image, const QRect& cell, QRgb color) {
         }
     }
     return false;
+}
+
+// One cell's pixels in a grab of the view (whose device pixels are its logical ones).
+inline QRect cellPixels(const TextView& view, int row, int column) {
+    const QSizeF cell = view.cellSize();
+    const QPoint origin = view.contentsRect().topLeft();
+    return QRectF(origin.x() + column * cell.width(), origin.y() + row * cell.height(),
+                  cell.width(), cell.height())
+        .toAlignedRect();
+}
+
+// The view's pixels without the caret.
+inline QImage grabbed(TextView& view) {
+    view.clearFocus();
+    return view.grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
 inline std::filesystem::path toPath(const QString& path) {
