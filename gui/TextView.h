@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bitmap/MaskCellPainter.h"
 #include "core/ansi/AnsiArtReading.h"
 #include "core/ansi/AnsiScreen.h"
 #include "core/ansi/ArtScreen.h"
@@ -16,7 +17,6 @@
 #include "render/AnsiCellPainter.h"
 #include "render/ArtPainter.h"
 #include "render/GlyphMasks.h"
-#include "render/MaskCellPainter.h"
 #include "render/ScreenFont.h"
 
 #include <QBasicTimer>

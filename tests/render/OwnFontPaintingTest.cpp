@@ -1,7 +1,7 @@
 // Art that carries its own font and palette is drawn in them: the font's glyph rows as masks,
 // the palette's colours for entries 0-15, the second 256 glyphs for cells that pick them.
+#include "bitmap/MaskCellPainter.h"
 #include "render/GlyphMasks.h"
-#include "render/MaskCellPainter.h"
 #include "render/ScreenFont.h"
 
 #include <QGuiApplication>

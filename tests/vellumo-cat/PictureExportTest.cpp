@@ -1,9 +1,9 @@
 // Runs the real vellumo-cat --png and vellumo-thumbnailer on files made here.
+#include "bitmap/MaskCellPainter.h"
 #include "core/ansi/AnsiInterpreter.h"
 #include "render/AnsiScreenPainter.h"
 #include "render/ArtFont.h"
 #include "render/ArtPicture.h"
-#include "render/MaskCellPainter.h"
 #include "render/ScreenFont.h"
 #include "support/SauceBytes.h"
 #include "support/TempFolder.h"
