@@ -33,7 +33,9 @@ void putCells(std::string_view data, CellPairWriter& writer) {
             if (at + kRunBytes > data.size()) {
                 return;
             }
-            writer.repeat(byteAt(data, at + 4), byteAt(data, at + 5), byteAt(data, at + 2));
+            const std::size_t count =
+                std::size_t{byteAt(data, at + 2)} | std::size_t{byteAt(data, at + 3)} << 8;
+            writer.repeat(byteAt(data, at + 4), byteAt(data, at + 5), count);
             at += kRunBytes;
             continue;
         }

@@ -23,10 +23,10 @@ bool looksLikeIdf(std::string_view head);
 // Reads iCE Draw art (.idf). `text` is the file's bytes before its SAUCE trailer, all of them:
 // the font and palette are its last bytes. The screen is x2 + 1 columns wide and as tall as the
 // cells reach. Between header and font lie character/attribute pairs, where the pair 0x01 0x00
-// is followed by a 16-bit count and a pair that is put count times over; iCE Draw writes counts
-// below 256 and only the low byte counts, as iCE Draw itself reads them. iCE colours are always
-// on. A run or pair cut short at the end is dropped; rows past limits.mostRows or the cell cap
-// are cut. The signature is not checked (a caller picks the reader). Throws ArtFormatError when
+// is followed by a count, a 16-bit little-endian word as the format describes it (a run of 256
+// cells or more needs its high byte), and a pair that is put count times over. iCE colours are
+// always on. A run or pair cut short at the end is dropped; rows past limits.mostRows or the cell
+// cap are cut. The signature is not checked (a caller picks the reader). Throws ArtFormatError when
 // the text is too short for the header, font and palette, or wider than kWidestAnsi columns.
 ArtScreen readIdfArt(std::string_view text, const std::optional<SauceRecord>& sauce,
                      const AnsiReadLimits& limits = {});

@@ -9,7 +9,7 @@ namespace {
 
 constexpr char kPosition = '\x01';
 constexpr char kForeground = '\x02';
-constexpr char kBackground = '\x03';
+constexpr char kBackground = '\x04';
 constexpr char kBothColors = '\x06';
 
 bool isCommand(char byte) {

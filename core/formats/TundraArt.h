@@ -20,7 +20,7 @@ inline constexpr std::size_t kTundraWidth = 80;
 
 // Turns the bytes of a TundraDraw file into a screen of 80 columns. After the header comes a
 // stream in which byte 1 moves to a place (row, then column, each four bytes big-endian, from
-// 0), 2 sets the foreground and 3 the background to a 24-bit colour and 6 both (each then
+// 0), 2 sets the foreground and 4 the background to a 24-bit colour and 6 both (each then
 // draws the character that follows the command byte, before its colours of four bytes
 // 0x00RRGGBB), and every other byte is a character drawn in the current colours; the last
 // column goes on at the start of the next row, while a place past the last column loses what

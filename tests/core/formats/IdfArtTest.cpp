@@ -109,8 +109,10 @@ INSTANTIATE_TEST_SUITE_P(
         CellsCase{"Run", 3, "A\x07" + run(3, 'R', '\x1F') + "B\x07", "ARRR|B   |"},
         CellsCase{"RunAcrossRows", 1, run(5, 'R', '\x1F'), "RR|RR|R |"},
         CellsCase{"RunsBackToBack", 4, run(2, 'x', '\x07') + run(2, 'y', '\x07'), "xxyy |"},
-        // iCE Draw writes counts below 256: only the low byte counts.
-        CellsCase{"CountHighByteIgnored", 7, run(0x0102, 'R', '\x1F'), "RR      |"},
+        // The count is a word: its high byte counts too, so a run of 300 is not one of 44.
+        CellsCase{"CountIsAWord", 99, run(300, 'R', '\x1F') + "A\x07",
+                  std::string(100, 'R') + "|" + std::string(100, 'R') + "|" +
+                      std::string(100, 'R') + "|A" + std::string(99, ' ') + "|"},
         CellsCase{"CountZero", 3, run(0, 'R', '\x1F') + "A\x07", "A   |"},
         CellsCase{"RunCutShort", 3, "A\x07" + run(3, 'R', '\x1F').substr(0, 5), "A   |"},
         CellsCase{"OddLastByte", 3,

@@ -23,7 +23,7 @@ std::string foreground(char character, std::uint32_t rgb) {
     return std::string{'\x02', character} + word(rgb);
 }
 std::string background(char character, std::uint32_t rgb) {
-    return std::string{'\x03', character} + word(rgb);
+    return std::string{'\x04', character} + word(rgb);
 }
 std::string both(char character, std::uint32_t fg, std::uint32_t bg) {
     return std::string{'\x06', character} + word(fg) + word(bg);
@@ -54,8 +54,8 @@ const AnsiLook kPlain{};
 const std::vector<TundraCase> kCases = {
     {"characters in light grey on black until a colour is given", "AB", {"AB"}, {{0, 1, kPlain}}},
     {"control bytes and the DOS end of file are characters too",
-     std::string("\r\n\x1A\x00\x04\x05\x07\xFF", 8),
-     {std::string("\r\n\x1A\x00\x04\x05\x07\xFF", 8)}},
+     std::string("\r\n\x1A\x00\x03\x05\x07\xFF", 8),
+     {std::string("\r\n\x1A\x00\x03\x05\x07\xFF", 8)}},
     {"the last column goes on at the start of the next row",
      std::string(81, 'x'),
      {std::string(80, 'x'), "x"}},
