@@ -24,7 +24,7 @@ __attribute__((visibility("default"))) int vellumo_cat_png_from_masks(int argc, 
             return kNotDrawnFromMasks;
         }
         // A file that cannot be read, or is text, is the other module's to tell about.
-        std::optional<ArtScreen> art = readArtScreen(options.files.front());
+        std::optional<ArtScreen> art = readArtScreen(options.files.front(), {}, options.overrides);
         if (!art) {
             return kNotDrawnFromMasks;
         }

@@ -122,7 +122,7 @@ int exportPicture(const CatOptions& options) {
         return 1;
     }
 
-    if (auto art = readArtScreen(input)) {
+    if (auto art = readArtScreen(input, {}, options.overrides)) {
         applyFontOption(options, *art);
         sayStandIn(options, *art);
         const std::array<char32_t, 256> characters =

@@ -183,7 +183,8 @@ int run(int argc, char** argv) {
         try {
             // ANSI art is always read in the charset: its cells hold bytes, one each. With the
             // OEM charset, the art's own code page (as its SAUCE font names it) shows them.
-            const std::optional<vellumo::ArtScreen> art = vellumo::readArtScreen(file);
+            const std::optional<vellumo::ArtScreen> art =
+                vellumo::readArtScreen(file, {}, options.overrides);
             std::optional<vellumo::ScreenCharacters> shown;
             if (art && options.charset == vellumo::kOemCharset) {
                 shown = vellumo::ScreenCharacters::of(art->font.codePage);

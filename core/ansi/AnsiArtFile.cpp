@@ -18,8 +18,9 @@ std::optional<AnsiScreen> readAnsiArt(const std::filesystem::path& file,
 }
 
 std::optional<AnsiArt> readAnsiArtFile(const std::filesystem::path& file,
-                                       const AnsiReadLimits& limits) {
-    const std::unique_ptr<AnsiArtReading> reading = AnsiArtReading::open(file, limits);
+                                       const AnsiReadLimits& limits,
+                                       const SauceOverrides& overrides) {
+    const std::unique_ptr<AnsiArtReading> reading = AnsiArtReading::open(file, limits, overrides);
     if (!reading) {
         return std::nullopt;
     }

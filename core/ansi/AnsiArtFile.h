@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ansi/AnsiScreen.h"
+#include "core/document/SauceOverrides.h"
 #include "core/document/SauceRecord.h"
 
 #include <cstddef>
@@ -33,8 +34,9 @@ struct AnsiArt {
     std::optional<SauceRecord> sauce;
 };
 
-// The same reading, keeping the record.
+// The same reading, keeping the record (as the overrides amend it, see AnsiArtReading::open()).
 std::optional<AnsiArt> readAnsiArtFile(const std::filesystem::path& file,
-                                       const AnsiReadLimits& limits = {});
+                                       const AnsiReadLimits& limits = {},
+                                       const SauceOverrides& overrides = {});
 
 } // namespace vellumo

@@ -30,12 +30,20 @@ ArtScreen blankArt(const std::optional<SauceTrailer>& trailer, const AnsiReadLim
 } // namespace
 
 std::unique_ptr<AnsiArtReading> AnsiArtReading::open(const std::filesystem::path& file,
-                                                     const AnsiReadLimits& limits) {
+                                                     const AnsiReadLimits& limits,
+                                                     const SauceOverrides& overrides) {
     auto input = std::make_unique<ReadableFile>(file);
-    const std::optional<SauceTrailer> trailer = readSauceTrailer(*input);
+    std::optional<SauceTrailer> trailer = readSauceTrailer(*input);
     if (!isAnsiFile(file.filename().string(), trailer ? trailer->record.dataType : 0,
                     trailer ? trailer->record.fileType : 0)) {
         return nullptr;
+    }
+    if (overrides.any()) {
+        std::optional<SauceRecord> record =
+            amendedSauceRecord(trailer ? std::optional<SauceRecord>(trailer->record) : std::nullopt,
+                               overrides, SauceWidthField::CharacterColumns);
+        // A file without a record has its text up to its end.
+        trailer = SauceTrailer{trailer ? trailer->start : input->size(), std::move(*record)};
     }
     return std::unique_ptr<AnsiArtReading>(new AnsiArtReading(std::move(input), trailer, limits));
 }

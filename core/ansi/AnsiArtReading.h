@@ -5,6 +5,7 @@
 #include "core/ansi/AnsiScreen.h"
 #include "core/ansi/ArtScreen.h"
 #include "core/document/ReadableFile.h"
+#include "core/document/SauceOverrides.h"
 #include "core/document/SauceRecord.h"
 
 #include <cstddef>
@@ -27,9 +28,11 @@ namespace vellumo {
 class AnsiArtReading {
 public:
     // The reading of a file that is ANSI art (see isAnsiFile), its text not read yet; null for
-    // any other file. Throws OpenError as readAnsiArtFile() does.
+    // any other file. Throws OpenError as readAnsiArtFile() does. The overrides amend the record
+    // once the file is known to be ANSI: they never make a file ANSI.
     static std::unique_ptr<AnsiArtReading> open(const std::filesystem::path& file,
-                                                const AnsiReadLimits& limits = {});
+                                                const AnsiReadLimits& limits = {},
+                                                const SauceOverrides& overrides = {});
 
     AnsiArtReading(const AnsiArtReading&) = delete;
     AnsiArtReading& operator=(const AnsiArtReading&) = delete;

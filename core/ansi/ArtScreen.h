@@ -43,8 +43,10 @@ ArtScreen artScreenOf(AnsiArt art);
 // Reads a file as art into the model, in the format artFormatOf() finds (ANSI as
 // readAnsiArtFile() reads it); nullopt for text. The readers of the formats live with it in
 // core/formats/ArtFileReader.cpp. Throws OpenError for a file that cannot be read or holds too
-// little of its format to show.
+// little of its format to show. The overrides amend the record once the format is known (they
+// never make a file art), for the formats whose record says how to draw them.
 std::optional<ArtScreen> readArtScreen(const std::filesystem::path& file,
-                                       const AnsiReadLimits& limits = {});
+                                       const AnsiReadLimits& limits = {},
+                                       const SauceOverrides& overrides = {});
 
 } // namespace vellumo

@@ -43,6 +43,9 @@ ArtScreen readTundraFile(std::string_view bytes, const SauceRecord* sauce, std::
     return std::move(*art);
 }
 
+// BinaryText's record gives the width in half columns, in a byte.
+constexpr std::size_t kMostBinaryTextColumns = 2 * 255;
+
 // Two bytes a cell, up to the screen's cap of cells, after a header, font and palette.
 constexpr std::size_t kMostCellPairBytes = 2 * 8'000'000 + 4'096 + 256;
 // Art drawn by a stream of codes, and iCE Draw's runs with its font and palette at the end:
@@ -84,23 +87,35 @@ std::optional<ArtFormatReader> artFormatReader(ArtFormat format) {
 }
 
 std::optional<ArtScreen> readArtScreen(const std::filesystem::path& file,
-                                       const AnsiReadLimits& limits) {
+                                       const AnsiReadLimits& limits,
+                                       const SauceOverrides& overrides) {
     std::optional<ArtFormatReader> reader;
     std::optional<SauceTrailer> trailer;
     {
         const ReadableFile input(file);
         trailer = readSauceTrailer(input);
-        reader = artFormatReader(formatOf(file, input, trailer));
+        const ArtFormat format = formatOf(file, input, trailer);
+        reader = artFormatReader(format);
         if (reader) {
+            if (format == ArtFormat::BinaryText && overrides.columns &&
+                (*overrides.columns % 2 != 0 || *overrides.columns > kMostBinaryTextColumns)) {
+                throwOpenError(file, "BinaryText art is an even number of columns wide, at most " +
+                                         std::to_string(kMostBinaryTextColumns) +
+                                         ", as its SAUCE record holds half its width in a byte; " +
+                                         std::to_string(*overrides.columns) + " is not one");
+            }
+            std::optional<SauceRecord> record = amendedSauceRecord(
+                trailer ? std::optional<SauceRecord>(trailer->record) : std::nullopt, overrides,
+                format == ArtFormat::BinaryText ? SauceWidthField::BinaryTextHalfColumns
+                                                : SauceWidthField::CharacterColumns);
             const std::uint64_t end = std::min<std::uint64_t>(
                 {trailer ? trailer->start : input.size(), reader->mostBytes, limits.mostTextBytes});
             std::string bytes(static_cast<std::size_t>(end), '\0');
             bytes.resize(input.readAt(bytes.data(), bytes.size(), 0));
             try {
-                ArtScreen art =
-                    reader->read(bytes, trailer ? &trailer->record : nullptr, limits.mostRows);
-                if (trailer) {
-                    art.sauce = trailer->record;
+                ArtScreen art = reader->read(bytes, record ? &*record : nullptr, limits.mostRows);
+                if (record) {
+                    art.sauce = std::move(record);
                 }
                 return art;
             } catch (const ArtFormatError& error) {
@@ -108,7 +123,7 @@ std::optional<ArtScreen> readArtScreen(const std::filesystem::path& file,
             }
         }
     }
-    std::optional<AnsiArt> art = readAnsiArtFile(file, limits);
+    std::optional<AnsiArt> art = readAnsiArtFile(file, limits, overrides);
     if (!art) {
         return std::nullopt;
     }

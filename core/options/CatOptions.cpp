@@ -59,6 +59,9 @@ bool namesUnicode(std::string_view name) {
     return folded == "utf8" || folded == "unicode";
 }
 
+// The widest art drawn, as the ANSI interpreter's widest screen.
+constexpr int kMostColumns = 1000;
+
 std::optional<int> wholeNumber(const std::string& text) {
     int value = 0;
     const char* end = text.data() + text.size();
@@ -187,6 +190,23 @@ CatOptions parseCatOptions(std::span<const std::string> arguments) {
             options.font = font.value;
             pictureOptionGiven = true;
             pictureOption = "--font";
+        } else if (argument == "--ice" || argument == "--no-ice") {
+            options.overrides.iceColors = argument == "--ice";
+        } else if (const OptionValue spacing = optionValue(arguments, i, "--letter-spacing");
+                   spacing.matched) {
+            const auto pixels = spacing.missing ? std::nullopt : wholeNumber(spacing.value);
+            if (!pixels || (*pixels != 8 && *pixels != 9)) {
+                return failure("option '--letter-spacing' takes 8 or 9 (pixels a cell)");
+            }
+            options.overrides.letterSpacing = *pixels;
+        } else if (const OptionValue columns = optionValue(arguments, i, "--columns");
+                   columns.matched) {
+            const auto width = columns.missing ? std::nullopt : wholeNumber(columns.value);
+            if (!width || *width < 1 || *width > kMostColumns) {
+                return failure("option '--columns' needs a whole number from 1 to " +
+                               std::to_string(kMostColumns));
+            }
+            options.overrides.columns = static_cast<std::uint16_t>(*width);
         } else if (argument == "--aspect") {
             options.aspect = true;
             pictureOptionGiven = true;
@@ -200,6 +220,10 @@ CatOptions parseCatOptions(std::span<const std::string> arguments) {
     }
     if (options.action == CatOptions::Action::ShowInfo && !options.pngFile.empty()) {
         return failure("--info tells about files and makes no picture");
+    }
+    if (options.action == CatOptions::Action::ShowInfo && options.overrides.any()) {
+        return failure("--info tells what the files' SAUCE records say: --ice, --no-ice, "
+                       "--letter-spacing and --columns are for printing and pictures");
     }
     if (pictureOptionGiven && options.pngFile.empty()) {
         return failure("option '" + pictureOption + "' is for pictures and needs --png");
@@ -218,7 +242,7 @@ std::string catHelpText(std::string_view programName) {
            "   or: " +
            name +
            " [-c CHARSET] --png OUT.png [--font-size N] [--scale N] [--font NAME]\n"
-           "        [--aspect] FILE\n"
+           "        [--aspect] [--ice | --no-ice] [--letter-spacing 8|9] [--columns N] FILE\n"
            "   or: " +
            name +
            " --info FILE...\n"
@@ -244,6 +268,12 @@ std::string catHelpText(std::string_view programName) {
            "                         one the art's SAUCE record names; text too\n"
            "      --aspect           stretch ANSI art whose SAUCE record says its screen's\n"
            "                         pixels were taller than wide\n"
+           "      --ice, --no-ice    iCE colours on or off (blink bit as bright background),\n"
+           "                         whatever the art's SAUCE record says\n"
+           "      --letter-spacing N cells of VGA art 8 or 9 pixels wide, whatever the\n"
+           "                         record says\n"
+           "      --columns N        the width of ANSI art (and PCBoard, Avatar) or\n"
+           "                         BinaryText art (an even number), 1 to 1000\n"
            "      --color[=WHEN]     colors of ANSI art as SGR escapes: auto (the default:\n"
            "                         only on a terminal), always or never; alone, always\n"
            "  -l, --list             list the charsets\n"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/charsets/Charset.h"
+#include "core/document/SauceOverrides.h"
 
 #include <span>
 #include <string>
@@ -37,6 +38,9 @@ struct CatOptions {
     // terminal, always, or never.
     enum class Color { Auto, Always, Never };
     Color color = Color::Auto;
+    // What the user says of the art in place of its SAUCE record: iCE colours, letter spacing
+    // and width, for printing and pictures alike.
+    SauceOverrides overrides;
     // For Action::Error: what was wrong, for the user.
     std::string error;
 };
@@ -56,6 +60,9 @@ inline constexpr double kMaxScale = 8.0;
 //   --scale N, --scale=N          the picture's device pixel ratio (1 to 8, default 1)
 //   --font NAME, --font=NAME      the SAUCE font name to draw the picture in
 //   --aspect        stretch ANSI art as its SAUCE record's aspect ratio asks
+//   --ice, --no-ice               iCE colours on or off, whatever the SAUCE record says
+//   --letter-spacing N            8 or 9 pixels a cell for VGA art, whatever the record says
+//   --columns N                   the width of ANSI or BinaryText art (1 to 1000)
 //   --color[=WHEN]  colors of ANSI art: auto (the default: when printing to a terminal),
 //                   always or never; alone it means always, as GNU ls takes it
 //   -l, --list      list the charsets

@@ -264,6 +264,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {"--info", "art.nfo"},
                 Sink::File,
                 "file: art.nfo\n"
+                "format: text\n"
                 "encoding: not Unicode (shown in a code page)\n"
                 "size: " +
                     std::to_string(4 + kTrailer.size()) +
@@ -273,11 +274,12 @@ INSTANTIATE_TEST_SUITE_P(
                     "sauce author: Sauce author\n"
                     "sauce group: Sauce group\n"
                     "sauce date: 2024-01-31\n"
-                    "sauce file size: 0\n"
-                    "sauce data type: 1\n"
-                    "sauce file type: 0\n"
-                    "sauce info: 80 25 0 0\n"
-                    "sauce flags: 0x00\n"
+                    "sauce file size: 0 bytes\n"
+                    "sauce type: character, ASCII\n"
+                    "sauce size: 80 columns, 25 rows\n"
+                    "sauce iCE colours: off\n"
+                    "sauce letter spacing: not given\n"
+                    "sauce aspect: not given\n"
                     "sauce font: IBM VGA\n"
                     "screen font: IBM VGA, 8 x 16 pixels, code page 437\n"
                     "sauce comment: Any comments go here.\n",
@@ -290,6 +292,7 @@ INSTANTIATE_TEST_SUITE_P(
             {"--info", "z.nfo"},
             Sink::File,
             "file: z.nfo\n"
+            "format: text\n"
             "encoding: not Unicode (shown in a code page)\n"
             "size: " +
                 std::to_string(
@@ -300,11 +303,12 @@ INSTANTIATE_TEST_SUITE_P(
                 "sauce author: Sauce author\n"
                 "sauce group: Sauce group\n"
                 "sauce date: 2024-01-31\n"
-                "sauce file size: 0\n"
-                "sauce data type: 1\n"
-                "sauce file type: 0\n"
-                "sauce info: 80 25 0 0\n"
-                "sauce flags: 0x00\n"
+                "sauce file size: 0 bytes\n"
+                "sauce type: character, ASCII\n"
+                "sauce size: 80 columns, 25 rows\n"
+                "sauce iCE colours: off\n"
+                "sauce letter spacing: not given\n"
+                "sauce aspect: not given\n"
                 "sauce font: IBM VGA\n"
                 "screen font: IBM VGA, 8 x 16 pixels, code page 437\n"
                 "sauce comment: x\u2400y\n",
@@ -316,11 +320,13 @@ INSTANTIATE_TEST_SUITE_P(
                 {"--info", "u.nfo", "v.nfo", "missing.nfo"},
                 Sink::File,
                 "file: u.nfo\n"
+                "format: text\n"
                 "encoding: UTF-16LE with a byte-order mark\n"
                 "size: 8 bytes\n"
                 "text ends: at byte 4, a zero byte\n"
                 "\n"
                 "file: v.nfo\n"
+                "format: text\n"
                 "encoding: UTF-8\n"
                 "size: 5 bytes\n"
                 "text ends: at byte 5, the end of the file\n",
@@ -335,6 +341,7 @@ test::SauceFields ansiSauce(std::uint16_t width, std::uint8_t flags,
 }
 
 constexpr std::uint8_t kIceColors = 0x01;
+const std::string kTundraHeaderBytes("\x18TUNDRA24", 9);
 
 // ANSI art prints as the screen its escapes draw: in color only into a terminal or when asked,
 // every other file as text, escapes and all.
@@ -346,6 +353,39 @@ INSTANTIATE_TEST_SUITE_P(
                 {"a.ans"},
                 Sink::File,
                 "AB\n█  ░\n",
+                0,
+                ""},
+        // What the user says in place of the record: the width the art is drawn at.
+        CatCase{"ColumnsOverrideTheRecord",
+                {{"a.ans", std::string(6, 'A') + test::sauceTrailer(ansiSauce(80, 0), {}, true)}},
+                {"--columns", "4", "a.ans"},
+                Sink::File,
+                "AAAA\nAA\n",
+                0,
+                ""},
+        CatCase{"ColumnsOfBinaryText",
+                {{"a.bin", "A\x07"
+                           "B\x07"
+                           "C\x07"}},
+                {"--columns=2", "a.bin"},
+                Sink::File,
+                "AB\nC\n",
+                0,
+                ""},
+        CatCase{"BinaryTextIsAnEvenNumberOfColumns",
+                {{"a.bin", "A\x07"
+                           "B\x07"
+                           "C\x07"}},
+                {"--columns=3", "a.bin"},
+                Sink::File,
+                "",
+                1,
+                "BinaryText art is an even number of columns wide, at most 510"},
+        CatCase{"ColumnsNeverMakeTextArt",
+                {{"a.nfo", "ABCDEF"}},
+                {"--columns", "4", "a.nfo"},
+                Sink::File,
+                "ABCDEF\n",
                 0,
                 ""},
         CatCase{"NeverIsPlain",
@@ -774,6 +814,7 @@ TEST_F(CatBinary, TellsInfoOfALargeFileAtSmallMemory) {
     EXPECT_EQ(outcome.status, 0);
     EXPECT_EQ(outcome.error, "");
     const std::string expected = "file: large.nfo\n"
+                                 "format: text\n"
                                  "encoding: not Unicode (shown in a code page)\n"
                                  "size: " +
                                  std::to_string(kTextBytes + trailer.size()) +
@@ -826,6 +867,81 @@ TEST_F(CatBinary, DrawsShortArtAtLargeCellsInLittleMemory) {
     EXPECT_LT(outcome.peakResidentKb, 1L << 20);
 }
 
+struct ArtInfoCase {
+    const char* name;
+    const char* fileName;
+    std::string bytes;
+    std::vector<std::string> lines; // each must be in what --info says, in this order
+};
+
+class CatArtInfo : public testing::TestWithParam<ArtInfoCase> {
+protected:
+    const TempFolder folder_;
+};
+
+// --info names the format it found and what draws the art: columns, rows, font and palette,
+// and the record's numbers in words; "text ends" is for text only.
+TEST_P(CatArtInfo, NamesTheFormatAndWhatDrawsIt) {
+    const ArtInfoCase& c = GetParam();
+    folder_.write(c.fileName, c.bytes);
+    const Outcome outcome = runCat(folder_.path(), {"--info", c.fileName}, Sink::File);
+    EXPECT_EQ(outcome.status, 0) << outcome.error;
+    std::size_t from = 0;
+    for (const std::string& line : c.lines) {
+        const std::size_t at = outcome.output.find(line + "\n", from);
+        ASSERT_NE(at, std::string::npos) << line << " in\n" << outcome.output;
+        from = at + line.size();
+    }
+    EXPECT_EQ(outcome.output.find("text ends"), std::string::npos) << outcome.output;
+    EXPECT_EQ(outcome.output.find("encoding"), std::string::npos) << outcome.output;
+}
+
+// An XBin header: 2 columns, 1 row, 16-row glyphs, its own palette.
+std::string xbinWithPalette() {
+    std::string bytes("XBIN\x1A\x02\x00\x01\x00\x10\x01", 11);
+    bytes += std::string(48, '\x3F');
+    return bytes + "AB\x07\x07";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Info, CatArtInfo,
+    testing::Values(
+        ArtInfoCase{"AnsiWithARecord",
+                    "logo.ans",
+                    "\x1B[1;31mAB\r\nC" +
+                        test::sauceTrailer(ansiSauce(40, kIceColors | 0x04 | 0x08), {}, true),
+                    {"format: ANSI art", "columns: 40", "rows: 2",
+                     "font: named by the SAUCE record",
+                     "screen font: IBM VGA, 9 x 16 pixels, code page 437",
+                     "palette: the VGA's sixteen colours",
+                     "iCE colours: on (the blink bit gives a bright background)",
+                     "aspect: pixels taller than wide (--aspect stretches the picture)",
+                     "sauce type: character, ANSi", "sauce size: 40 columns, 25 rows",
+                     "sauce iCE colours: on", "sauce letter spacing: 9 pixels",
+                     "sauce aspect: legacy: pixels taller than wide, as a 4:3 screen showed them"}},
+        ArtInfoCase{"AnsiWithoutARecord",
+                    "plain.ans",
+                    "\x1B[38;5;200mX",
+                    {"format: ANSI art", "columns: 80", "rows: 1",
+                     "font: the VGA's, as no record names one",
+                     "palette: the VGA's sixteen colours, and colours of the 256-colour "
+                     "palette or 24-bit in cells",
+                     "iCE colours: off (blinking)"}},
+        ArtInfoCase{
+            "XBinWithItsOwnPaletteAndFont",
+            "own.xb",
+            xbinWithPalette(),
+            {"format: XBin", "columns: 2", "rows: 1", "palette: the file's own sixteen colours"}},
+        ArtInfoCase{"TundraDraw",
+                    "picture.tnd",
+                    kTundraHeaderBytes + std::string("\x06"
+                                                     "A\x00\xFF\x00\x00\x00\x00\x00\x00",
+                                                     10),
+                    {"format: TundraDraw", "columns: 80", "rows: 1",
+                     "palette: the VGA's sixteen colours, and colours of the 256-colour "
+                     "palette or 24-bit in cells"}}),
+    [](const testing::TestParamInfo<ArtInfoCase>& test) { return test.param.name; });
+
 struct ScreenFontInfoCase {
     const char* name;
     const char* fontName;
@@ -847,8 +963,12 @@ TEST_P(CatScreenFontInfo, TellsTheFontAndWhatStandsIn) {
     EXPECT_EQ(outcome.status, 0);
     const std::size_t from = outcome.output.find("screen font");
     ASSERT_NE(from, std::string::npos) << outcome.output;
-    const std::size_t to = outcome.output.find("sauce comment", from);
-    EXPECT_EQ(outcome.output.substr(from, to == std::string::npos ? to : to - from), c.lines);
+    // The screen font's lines, up to the next line about something else.
+    std::size_t to = from;
+    while (outcome.output.compare(to, 11, "screen font") == 0) {
+        to = outcome.output.find('\n', to) + 1;
+    }
+    EXPECT_EQ(outcome.output.substr(from, to - from), c.lines);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -421,6 +421,52 @@ TEST(CatTexts, NameTheProgramVersionAndCharsets) {
         << list;
 }
 
+struct OverrideCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    SauceOverrides overrides;
+    std::string error; // empty when the arguments are taken
+};
+
+class CatRecordOverrides : public testing::TestWithParam<OverrideCase> {};
+
+// What the user says in place of the art's SAUCE record, for printing and pictures alike.
+TEST_P(CatRecordOverrides, AreTakenOrRefused) {
+    const OverrideCase& c = GetParam();
+    const CatOptions options = parseCatOptions(c.arguments);
+    if (!c.error.empty()) {
+        EXPECT_EQ(options.action, Action::Error);
+        EXPECT_NE(options.error.find(c.error), std::string::npos) << options.error;
+        return;
+    }
+    ASSERT_EQ(options.action, Action::Print) << options.error;
+    EXPECT_EQ(options.overrides.iceColors, c.overrides.iceColors);
+    EXPECT_EQ(options.overrides.letterSpacing, c.overrides.letterSpacing);
+    EXPECT_EQ(options.overrides.columns, c.overrides.columns);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CatOptions, CatRecordOverrides,
+    testing::Values(
+        OverrideCase{"None", {"a.ans"}, {}, ""},
+        OverrideCase{"Ice", {"--ice", "a.ans"}, {.iceColors = true}, ""},
+        OverrideCase{"LastIceWins", {"--ice", "--no-ice", "a.ans"}, {.iceColors = false}, ""},
+        OverrideCase{"NinePixels", {"--letter-spacing", "9", "a.ans"}, {.letterSpacing = 9}, ""},
+        OverrideCase{
+            "EightPixelsJoined", {"--letter-spacing=8", "a.ans"}, {.letterSpacing = 8}, ""},
+        OverrideCase{"Columns", {"--columns", "160", "a.bin"}, {.columns = 160}, ""},
+        OverrideCase{"WithAPicture",
+                     {"--png", "a.png", "--ice", "--columns=132", "a.ans"},
+                     {.iceColors = true, .columns = 132},
+                     ""},
+        OverrideCase{"SevenPixels", {"--letter-spacing", "7", "a.ans"}, {}, "8 or 9"},
+        OverrideCase{"NoSpacing", {"a.ans", "--letter-spacing"}, {}, "8 or 9"},
+        OverrideCase{"NoColumns", {"--columns", "0", "a.ans"}, {}, "from 1 to 1000"},
+        OverrideCase{"TooManyColumns", {"--columns", "1001", "a.ans"}, {}, "from 1 to 1000"},
+        OverrideCase{"ColumnsNotANumber", {"--columns=wide", "a.ans"}, {}, "from 1 to 1000"},
+        OverrideCase{"NotWithInfo", {"--info", "--ice", "a.ans"}, {}, "--info tells"}),
+    [](const testing::TestParamInfo<OverrideCase>& test) { return test.param.name; });
+
 // Each charset the list shows is taken by -c under the name the list gives it.
 TEST(CatTexts, TheListedNamesAreTheOnesTheCharsetOptionTakes) {
     std::istringstream list(catCharsetList());
