@@ -20,6 +20,8 @@ packages=(
     clang clang-format libclang-rt-14-dev
     xvfb xauth xdotool x11-utils imagemagick
     dbus at-spi2-core python3-pyatspi
+    # The reference renderer the pictures are checked against, pixel for pixel.
+    ansilove python3-pil
     xdg-utils shared-mime-info desktop-file-utils appstream libglib2.0-bin libfile-mimeinfo-perl
 )
 
