@@ -182,8 +182,7 @@ TEST(PsfFont, TheUnicodeTableGivesEachGlyphItsCharactersAndSequences) {
         {U"\u2500", {U"-\u0335", U"\u2014\u0338"}},
     };
     // PSF1's units hold the Basic Multilingual Plane only; UTF-8 any character.
-    std::vector<Entry> wider = entries;
-    wider[2].alone = U"\U0001F600";
+    const std::vector<Entry> wider = {entries[0], entries[1], {U"\U0001F600", {}}, entries[3]};
     const struct {
         const char* label;
         std::string bytes;
