@@ -1,5 +1,6 @@
 #include "bitmap/GlyphMaskCache.h"
 
+#include "bitmap/IbmScreenMasks.h"
 #include "bitmap/ScreenFontName.h"
 
 #include <cerrno>
@@ -258,11 +259,34 @@ bool GlyphMaskCache::keep(std::string_view family, const std::filesystem::path& 
 
 std::optional<GlyphMasks> keptArtScreenMasks(const ArtScreen& art,
                                              const std::array<char32_t, 256>& characters,
-                                             const GlyphMaskCache& cache) {
+                                             const GlyphMaskCache& cache, std::string& note,
+                                             const std::filesystem::path& ibmGlyphFolder) {
+    note.clear();
     if (!art.embeddedFont.empty()) {
         return GlyphMasks::fromRows(art.embeddedFont, art.font.cell.height);
     }
-    return cache.find(screenFontName(art.font.face).family, characters);
+    const FontFace face = art.font.face;
+    const std::string_view family = screenFontName(face).family;
+    std::string problem;
+    const std::optional<IbmScreenMasks> ibm =
+        ibmScreenMasks(face, characters, ibmGlyphFolder, problem);
+    if (!ibm) {
+        std::optional<GlyphMasks> kept = cache.find(family, characters);
+        if (kept && !problem.empty()) {
+            note = unreadableIbmGlyphsNote(face, problem);
+        }
+        return kept;
+    }
+    if (ibm->missing.empty()) {
+        return ibm->masks;
+    }
+    const std::optional<GlyphMasks> standIn =
+        cache.find(family, standInCharacters(characters, ibm->missing));
+    if (!standIn) {
+        return std::nullopt;
+    }
+    note = lackedIbmGlyphsNote(face, characters, ibm->missing);
+    return withStandIns(*ibm, *standIn);
 }
 
 } // namespace vellumo

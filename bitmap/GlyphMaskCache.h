@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bitmap/GlyphMasks.h"
+#include "bitmap/IbmGlyphs.h"
 #include "core/ansi/ArtScreen.h"
 
 #include <array>
@@ -46,9 +47,13 @@ private:
 };
 
 // The masks that draw an art screen without a font engine: those of the font the art carries
-// when it has one, else those kept for its face's font; nullopt when none are kept.
-std::optional<GlyphMasks> keptArtScreenMasks(const ArtScreen& art,
-                                             const std::array<char32_t, 256>& characters,
-                                             const GlyphMaskCache& cache);
+// when it has one; for a face drawn in IBM's own glyphs (ibmScreenMasks(), from the files in
+// `ibmGlyphFolder`), those glyphs, with the masks kept of its font for the characters they lack;
+// else those kept for its face's font. Nullopt when what is needed is not kept. `note` says what
+// the face's font stands in for, if anything.
+std::optional<GlyphMasks>
+keptArtScreenMasks(const ArtScreen& art, const std::array<char32_t, 256>& characters,
+                   const GlyphMaskCache& cache, std::string& note,
+                   const std::filesystem::path& ibmGlyphFolder = installedIbmGlyphFolder());
 
 } // namespace vellumo

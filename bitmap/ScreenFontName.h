@@ -14,10 +14,11 @@ struct ScreenFontName {
     std::string_view package;
 };
 
-// The font that stands for a face: the IBM PC's ROM fonts of the oldschool PC font pack
-// (VGA 8x16, EGA 8x14, the 8x8 font of the 43- and 50-line modes, which the CGA's is), and the
-// Amiga's Workbench face. The VGA graphics mode's 8x19 font has no file of its own: the VGA
-// text font stands in.
+// The installed font that draws a face where IBM's own glyphs (IbmScreenMasks.h) do not: the
+// IBM PC's ROM fonts of the oldschool PC font pack (VGA 8x16, EGA 8x14, and the CGA's 8x8 for
+// the 43- and 50-line modes) for the characters IBM's code-page fonts lack, or for the whole
+// face when their glyph files are missing; and the Amiga's Workbench face. The VGA graphics
+// mode's 8x19 font has no file of its own: the VGA text font of the pack stands in.
 ScreenFontName screenFontName(FontFace face) noexcept;
 
 } // namespace vellumo

@@ -425,9 +425,9 @@ void TextView::chooseScreenGlyphs() {
     if (!art_->embeddedFont.empty()) {
         if (!ownGlyphs_) {
             std::string problem;
-            ownGlyphs_ = std::make_unique<ScreenGlyphs>(
-                ScreenGlyphs{art_->font.face, *characters,
-                             artScreenMasks(*art_, *characters, problem, findFont_), problem});
+            ownGlyphs_ = std::make_unique<ScreenGlyphs>(ScreenGlyphs{
+                art_->font.face, *characters,
+                artScreenMasks(*art_, *characters, problem, findFont_, ibmGlyphFolder_), problem});
         }
         screenGlyphs_ = ownGlyphs_.get();
         scheduleBlink();
@@ -445,7 +445,8 @@ void TextView::chooseScreenGlyphs() {
             madeGlyphs_.clear();
         }
         std::string problem;
-        std::optional<GlyphMasks> masks = screenFontMasks(face, *characters, problem, findFont_);
+        std::optional<GlyphMasks> masks =
+            screenFontMasks(face, *characters, problem, findFont_, ibmGlyphFolder_);
         madeGlyphs_.push_back(std::make_unique<ScreenGlyphs>(
             ScreenGlyphs{face, *characters, std::move(masks), std::move(problem)}));
         screenGlyphs_ = madeGlyphs_.back().get();
@@ -460,8 +461,24 @@ QString TextView::screenFontProblem() const {
     return QString::fromStdString(screenGlyphs_->problem);
 }
 
+QString TextView::screenFontNote() const {
+    if (!art_ || !artInScreenFont_ || !screenGlyphs_ || !screenGlyphs_->masks) {
+        return {};
+    }
+    return QString::fromStdString(screenGlyphs_->problem);
+}
+
 void TextView::setFontFinder(FontFinder find) {
     findFont_ = std::move(find);
+    screenCells_.reset();
+    screenGlyphs_ = nullptr;
+    madeGlyphs_.clear();
+    chooseScreenGlyphs();
+    update();
+}
+
+void TextView::setIbmGlyphFolder(std::filesystem::path folder) {
+    ibmGlyphFolder_ = std::move(folder);
     screenCells_.reset();
     screenGlyphs_ = nullptr;
     madeGlyphs_.clear();

@@ -26,6 +26,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -98,8 +99,15 @@ public:
     // Why the art shown is drawn in the text font rather than its screen font (which font and
     // package are missing); empty when it is drawn in its screen font or no art is shown.
     QString screenFontProblem() const;
+    // What an installed font stands in for while the art is drawn in its screen font: the
+    // characters IBM's glyphs lack, or the whole face when their files are missing; empty when
+    // nothing stands in.
+    QString screenFontNote() const;
     // How the view finds installed fonts; fontconfig unless replaced. Art shown is drawn again.
     void setFontFinder(FontFinder find);
+    // Where the view reads IBM's glyphs from; beside the program unless replaced. Art shown is
+    // drawn again.
+    void setIbmGlyphFolder(std::filesystem::path folder);
 
     // How many times each screen font pixel is drawn across and down, in logical pixels: the
     // whole number nearest the font size over eight points (8 pt draws the font's own size,
@@ -266,7 +274,7 @@ private:
 
     // A screen font's masks for the characters the bytes show, made once for each face and
     // set of characters (a code page's or a charset's); no masks when the font is missing,
-    // with why.
+    // with why, or masks and what stands in for IBM's glyphs.
     struct ScreenGlyphs {
         FontFace face;
         std::array<char32_t, 256> characters;
@@ -373,6 +381,7 @@ private:
     AnsiCellPainter ansiPainter_;
 
     FontFinder findFont_ = findInstalledFont;
+    std::filesystem::path ibmGlyphFolder_ = installedIbmGlyphFolder();
     // The masks made so far, kept while the view lives, and those of the art shown.
     std::vector<std::unique_ptr<ScreenGlyphs>> madeGlyphs_;
     // The masks of the font the art carries, made for the art shown.

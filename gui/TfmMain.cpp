@@ -587,9 +587,14 @@ QString TfmMain::showFile(const std::filesystem::path& path) {
     }
     // The art is drawn all the same, in the text font: say why it does not look its own.
     artFontProblem_ = Memo->screenFontProblem();
-    if (!artFontProblem_.isEmpty() && !toldFontProblems_.contains(artFontProblem_)) {
-        toldFontProblems_.append(artFontProblem_);
-        tellOnStandardError(artFontProblem_.toStdString());
+    // Drawn in its screen font with glyphs of another font standing in: said on standard error
+    // only, as the art looks much as it should.
+    const QString note = Memo->screenFontNote();
+    for (const QString& told : {artFontProblem_, note}) {
+        if (!told.isEmpty() && !toldFontProblems_.contains(told)) {
+            toldFontProblems_.append(told);
+            tellOnStandardError(told.toStdString());
+        }
     }
     const QString cut = cutNote(*Memo->ansiScreen());
     artCutTold_ = !cut.isEmpty();

@@ -1,5 +1,6 @@
 #include "render/ScreenFont.h"
 
+#include "bitmap/IbmScreenMasks.h"
 #include "bitmap/ScreenFontName.h"
 
 #include <QByteArray>
@@ -29,24 +30,50 @@ std::optional<QRawFont> findInstalledFont(const QString& family) {
 
 std::optional<GlyphMasks> screenFontMasks(FontFace face,
                                           const std::array<char32_t, 256>& characters,
-                                          std::string& problem, const FontFinder& find) {
+                                          std::string& problem, const FontFinder& find,
+                                          const std::filesystem::path& ibmGlyphFolder) {
+    problem.clear();
+    std::string unreadable;
+    const std::optional<IbmScreenMasks> ibm =
+        ibmScreenMasks(face, characters, ibmGlyphFolder, unreadable);
+    if (ibm && ibm->missing.empty()) {
+        return ibm->masks;
+    }
     const ScreenFontSource source = screenFontSource(face);
     const std::optional<QRawFont> font = find(source.family);
+    const std::string notInstalled = "the font \"" + source.family.toStdString() +
+                                     "\" is not installed (package " +
+                                     source.package.toStdString() + ")";
+    if (ibm) {
+        if (!font) {
+            problem = lackedIbmGlyphs(characters, ibm->missing) + "; " + notInstalled +
+                      ": they are left blank";
+            return ibm->masks;
+        }
+        problem = lackedIbmGlyphsNote(face, characters, ibm->missing);
+        return withStandIns(*ibm,
+                            drawGlyphMasks(*font, standInCharacters(characters, ibm->missing)));
+    }
     if (!font) {
-        problem = "the font \"" + source.family.toStdString() + "\" is not installed (package " +
-                  source.package.toStdString() + "): ANSI art is drawn in the text font instead";
+        problem = (unreadable.empty() ? "" : unreadable + "; ") + notInstalled +
+                  ": ANSI art is drawn in the text font instead";
         return std::nullopt;
+    }
+    if (!unreadable.empty()) {
+        problem = unreadableIbmGlyphsNote(face, unreadable);
     }
     return drawGlyphMasks(*font, characters);
 }
 
 std::optional<GlyphMasks> artScreenMasks(const ArtScreen& art,
                                          const std::array<char32_t, 256>& characters,
-                                         std::string& problem, const FontFinder& find) {
+                                         std::string& problem, const FontFinder& find,
+                                         const std::filesystem::path& ibmGlyphFolder) {
     if (!art.embeddedFont.empty()) {
+        problem.clear();
         return GlyphMasks::fromRows(art.embeddedFont, art.font.cell.height);
     }
-    return screenFontMasks(art.font.face, characters, problem, find);
+    return screenFontMasks(art.font.face, characters, problem, find, ibmGlyphFolder);
 }
 
 std::filesystem::path installedFontFile(const QString& family) {
@@ -82,14 +109,28 @@ std::filesystem::path installedFontFile(const QString& family) {
 }
 
 void keepArtScreenMasks(const ArtScreen& art, const std::array<char32_t, 256>& characters,
-                        const GlyphMasks& masks, const GlyphMaskCache& cache) {
+                        const GlyphMasks& masks, const GlyphMaskCache& cache,
+                        const std::filesystem::path& ibmGlyphFolder) {
     if (!art.embeddedFont.empty()) {
         return;
     }
-    const std::string_view family = screenFontName(art.font.face).family;
+    const FontFace face = art.font.face;
+    std::string unreadable;
+    const std::optional<IbmScreenMasks> ibm =
+        ibmScreenMasks(face, characters, ibmGlyphFolder, unreadable);
+    if (ibm && ibm->missing.empty()) {
+        return;
+    }
+    const std::string_view family = screenFontName(face).family;
     const std::filesystem::path file =
         installedFontFile(QString::fromUtf8(family.data(), static_cast<qsizetype>(family.size())));
-    if (!file.empty()) {
+    if (file.empty()) {
+        return;
+    }
+    if (ibm) {
+        cache.keep(family, file, standInCharacters(characters, ibm->missing),
+                   standInPart(masks, ibm->missing));
+    } else {
         cache.keep(family, file, characters, masks);
     }
 }

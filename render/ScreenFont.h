@@ -2,6 +2,7 @@
 
 #include "bitmap/ArtCharacters.h"
 #include "bitmap/GlyphMaskCache.h"
+#include "bitmap/IbmGlyphs.h"
 #include "core/ansi/ArtScreen.h"
 #include "core/fonts/FontFace.h"
 #include "render/GlyphMasks.h"
@@ -24,10 +25,7 @@ struct ScreenFontSource {
     QString package;
 };
 
-// The font that stands for a face: the IBM PC's ROM fonts of the oldschool PC font pack
-// (VGA 8x16, EGA 8x14, the 8x8 font of the 43- and 50-line modes, which the CGA's is), and the
-// Amiga's Workbench face. The VGA graphics mode's 8x19 font has no file of its own: the VGA
-// text font stands in.
+// The installed font that draws a face where IBM's own glyphs do not (see screenFontName()).
 ScreenFontSource screenFontSource(FontFace face);
 
 // Finds an installed font by family, at some pixel size; nullopt when no font of that family is
@@ -41,25 +39,31 @@ std::optional<QRawFont> findInstalledFont(const QString& family);
 // empty when no font of that family is installed.
 std::filesystem::path installedFontFile(const QString& family);
 
-// The glyph masks of a face's font for the characters the bytes show; nullopt when the font
-// is not installed, with `problem` saying which font and package are missing.
-std::optional<GlyphMasks> screenFontMasks(FontFace face,
-                                          const std::array<char32_t, 256>& characters,
-                                          std::string& problem,
-                                          const FontFinder& find = findInstalledFont);
+// The glyph masks of a face for the characters the bytes show. An IBM face is drawn in IBM's
+// own glyphs (the files in `ibmGlyphFolder`, see IbmScreenMasks.h), and its installed font
+// (found by `find`) draws only the characters they lack; without those files the font draws
+// it all, as it draws the other faces. Nullopt when what would draw the face is not installed,
+// `problem` then saying which font and package are missing. With masks, `problem` says what
+// the installed font stands in for, if anything.
+std::optional<GlyphMasks>
+screenFontMasks(FontFace face, const std::array<char32_t, 256>& characters, std::string& problem,
+                const FontFinder& find = findInstalledFont,
+                const std::filesystem::path& ibmGlyphFolder = installedIbmGlyphFolder());
 
 // The glyph masks that draw an art screen: those of the font the art carries when it has one
 // (its bytes are then the glyphs themselves, whatever the characters), else screenFontMasks()
 // of its face.
-std::optional<GlyphMasks> artScreenMasks(const ArtScreen& art,
-                                         const std::array<char32_t, 256>& characters,
-                                         std::string& problem,
-                                         const FontFinder& find = findInstalledFont);
+std::optional<GlyphMasks>
+artScreenMasks(const ArtScreen& art, const std::array<char32_t, 256>& characters,
+               std::string& problem, const FontFinder& find = findInstalledFont,
+               const std::filesystem::path& ibmGlyphFolder = installedIbmGlyphFolder());
 
-// Keeps the masks drawn for an art screen's face (see artScreenMasks()) in `cache`, so that the
-// next picture in that face needs no font engine: nothing for art that carries its own font.
-// A cache that cannot be written is passed over.
+// Keeps what the font engine drew for an art screen's face (see artScreenMasks()) in `cache`,
+// so that the next picture in that face needs no font engine: for an IBM face, the glyphs its
+// installed font drew for the characters IBM's lack; nothing for art that carries its own font
+// or whose glyphs IBM's files hold all. A cache that cannot be written is passed over.
 void keepArtScreenMasks(const ArtScreen& art, const std::array<char32_t, 256>& characters,
-                        const GlyphMasks& masks, const GlyphMaskCache& cache);
+                        const GlyphMasks& masks, const GlyphMaskCache& cache,
+                        const std::filesystem::path& ibmGlyphFolder = installedIbmGlyphFolder());
 
 } // namespace vellumo

@@ -11,9 +11,11 @@ packages=(
     # Fixed-pitch faces for the charsets DejaVu Sans Mono does not cover: Hebrew and the Arabic
     # letters of Persian and Urdu, Chinese, Japanese and Korean, Thai.
     fonts-freefont-ttf fonts-noto-cjk fonts-tlwg-mono
-    # The screen fonts ANSI art was drawn in: the IBM PC's VGA, EGA and 8x8 ROM fonts, and the
-    # Amiga's Workbench face.
-    fonts-pc fonts-amiga
+    # The screen fonts ANSI art was drawn in: IBM's code-page fonts, which the build gathers the
+    # IBM faces' glyphs from (it asks about keymaps when installed; noninteractive, it takes the
+    # defaults and asks nothing); the IBM PC's VGA, EGA and 8x8 ROM fonts, which stand in for the
+    # characters those lack; and the Amiga's Workbench face.
+    console-data fonts-pc fonts-amiga
     # The manual pages, and the Debian package with its checks.
     scdoc man-db bsdextrautils
     dpkg-dev debhelper fakeroot lintian

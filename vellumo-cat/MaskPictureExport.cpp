@@ -1,7 +1,8 @@
-// vellumo-cat --png for art drawn in glyph masks that are at hand: the art's own font, or the
-// masks of its screen font kept from an earlier picture. Plain C++: no GUI library, no font
-// engine and no fontconfig are loaded, so that a picture costs little more than its drawing.
-// Anything else is left to the other module, before a word is said or a byte written.
+// vellumo-cat --png for art drawn in glyph masks that are at hand: the art's own font, IBM's
+// glyphs read from their files, or the masks of its screen font kept from an earlier picture.
+// Plain C++: no GUI library, no font engine and no fontconfig are loaded, so that a picture
+// costs little more than its drawing. Anything else is left to the other module, before a word
+// is said or a byte written.
 #include "bitmap/ArtCharacters.h"
 #include "bitmap/GlyphMaskCache.h"
 #include "core/ansi/ArtScreen.h"
@@ -29,9 +30,10 @@ __attribute__((visibility("default"))) int vellumo_cat_png_from_masks(int argc, 
             return kNotDrawnFromMasks;
         }
         applyFontOption(options, *art);
+        std::string note;
         const std::optional<GlyphMasks> masks =
             keptArtScreenMasks(*art, artCharactersIn(options.charset, art->font.codePage),
-                               GlyphMaskCache(GlyphMaskCache::userFolder()));
+                               GlyphMaskCache(GlyphMaskCache::userFolder()), note);
         if (!masks) {
             return kNotDrawnFromMasks;
         }
@@ -41,6 +43,9 @@ __attribute__((visibility("default"))) int vellumo_cat_png_from_masks(int argc, 
             return kNotDrawnFromMasks;
         }
         sayStandIn(options, *art);
+        if (!note.empty()) {
+            complain(note);
+        }
         return exportScreenPicture(options, *art, *masks);
     } catch (const std::exception&) {
         return kNotDrawnFromMasks;

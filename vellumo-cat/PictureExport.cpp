@@ -133,6 +133,10 @@ int exportPicture(const CatOptions& options) {
             // The next picture in this face draws without a font engine.
             keepArtScreenMasks(*art, characters, *masks,
                                GlyphMaskCache(GlyphMaskCache::userFolder()));
+            // What stands in for IBM's glyphs.
+            if (!problem.empty()) {
+                complain(problem);
+            }
             return exportScreenPicture(options, *art, *masks);
         }
         complain(problem);
@@ -164,6 +168,9 @@ int exportPicture(const CatOptions& options) {
         if (const std::optional<GlyphMasks> masks =
                 screenFontMasks(screen.font.face,
                                 artCharactersIn(options.charset, screen.font.codePage), problem)) {
+            if (!problem.empty()) {
+                complain(problem);
+            }
             return exportScreenPicture(options, screen, *masks);
         }
         complain(problem);

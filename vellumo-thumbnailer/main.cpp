@@ -38,9 +38,12 @@ std::optional<int> makeThumbnailFromMasks(const ThumbnailerOptions& options) {
     if (!art) {
         return std::nullopt;
     }
-    // The first-run charset is OEM: the art's own code page draws its bytes.
-    const std::optional<GlyphMasks> masks = keptArtScreenMasks(
-        *art, screenCharactersOf(art->font.codePage), GlyphMaskCache(GlyphMaskCache::userFolder()));
+    // The first-run charset is OEM: the art's own code page draws its bytes. What stands in for
+    // IBM's glyphs goes unsaid, as in the module: the thumbnailer speaks only of what failed.
+    std::string note;
+    const std::optional<GlyphMasks> masks =
+        keptArtScreenMasks(*art, screenCharactersOf(art->font.codePage),
+                           GlyphMaskCache(GlyphMaskCache::userFolder()), note);
     if (!masks) {
         return std::nullopt;
     }

@@ -43,10 +43,11 @@ columns=80
 # colours differ, else "in the glyph only". In colour, they differ where ansilove parts from the
 # VGA's attribute byte: it ignores SGR 22 (normal intensity), and a second SGR 1 while bold turns
 # bold off. In the glyph, where the fonts differ: ansilove carries its own dumps of the ROM
-# fonts, vellumo-cat draws the oldschool PC font pack's (fonts-pc), whose VGA font differs from
-# ansilove's in 33 of its glyphs ("f", "v", "`", "|", "~", some accented letters and Greek),
-# whose 8 x 8 is the CGA's rather than the VGA BIOS's, and whose Cyrillic for code page 866 is
-# drawn anew. ansilove has no EGA font: it draws "IBM EGA" art in the VGA's 8 x 16, so those
+# fonts, vellumo-cat draws IBM's code-page fonts of console-data, a character from the first of
+# code pages 865, 850, 857 and 866 that has it: of code page 437's glyphs at 8 x 16 three differ
+# from ansilove's (865's A with ring, 850's cent and yen signs), at 8 x 8 one (865's ae), and of
+# code page 866's three (865's zero, square root and currency sign, which 866's own font draws
+# otherwise). ansilove has no EGA font: it draws "IBM EGA" art in the VGA's 8 x 16, so those
 # sizes differ. After the art as generated, the art leaves out the two cases where ansilove
 # parts from the VGA, so that only the fonts differ.
 compare_pixels() {

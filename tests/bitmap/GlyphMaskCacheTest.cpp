@@ -135,22 +135,28 @@ TEST(GlyphMaskCacheFolder, IsTheUsersCacheFolder) {
     setOrUnset("XDG_CACHE_HOME", cacheHome ? savedCache.c_str() : nullptr);
 }
 
-// Art that carries its own font needs nothing kept; art in a face needs its face's masks.
+// Art that carries its own font needs nothing kept; art in a face needs its face's masks (here
+// where IBM's glyph files, which would draw the VGA face, are missing).
 TEST_F(GlyphMaskCacheTest, ArtScreensFindTheirOwnFontOrTheirFacesMasks) {
+    std::string note;
     ArtScreen own{.cells = AnsiScreen(1, 1), .font = {}, .embeddedFont = {}, .sauce = {}};
     own.font.cell.height = 8;
     own.embeddedFont.assign(256 * 8, 0x18);
-    const std::optional<GlyphMasks> ownMasks = keptArtScreenMasks(own, characters, cache);
+    const std::optional<GlyphMasks> ownMasks =
+        keptArtScreenMasks(own, characters, cache, note, folder.path());
     ASSERT_TRUE(ownMasks);
     EXPECT_EQ(ownMasks->height(), 8);
     EXPECT_EQ(ownMasks->row(65, 3), 0x18);
+    EXPECT_EQ(note, "");
 
     ArtScreen vga{.cells = AnsiScreen(1, 1), .font = {}, .embeddedFont = {}, .sauce = {}};
-    EXPECT_FALSE(keptArtScreenMasks(vga, characters, cache));
+    EXPECT_FALSE(keptArtScreenMasks(vga, characters, cache, note, folder.path()));
     ASSERT_TRUE(cache.keep("Px IBM VGA8", font, characters, masks));
-    const std::optional<GlyphMasks> vgaMasks = keptArtScreenMasks(vga, characters, cache);
+    const std::optional<GlyphMasks> vgaMasks =
+        keptArtScreenMasks(vga, characters, cache, note, folder.path());
     ASSERT_TRUE(vgaMasks);
     EXPECT_EQ(rowsOf(*vgaMasks), rowsOf(masks));
+    EXPECT_NE(note.find((folder / "ibm-8x16.glyphs").string()), std::string::npos) << note;
 }
 
 } // namespace

@@ -36,6 +36,12 @@ done
 if [ -e "$source_dir/resources/icons/vellumo.svg" ]; then
     expected+=("share/icons/hicolor/scalable/apps/$id.svg")
 fi
+# IBM's screen glyphs, where the build gathered them (it needs console-data).
+for height in 16 14 8; do
+    if [ -e "$build/share/vellumo/ibm-8x$height.glyphs" ]; then
+        expected+=("share/vellumo/ibm-8x$height.glyphs")
+    fi
+done
 for file in "${expected[@]}"; do
     [ -f "$usr/$file" ] || fail "not installed: $file"
 done
@@ -48,6 +54,15 @@ if [ -e "$usr/bin/vellumo-cat" ]; then
         fail "the installed vellumo-cat makes no picture"
     [ "$(head -c 8 "$stage/art.png" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] ||
         fail "the installed vellumo-cat makes no PNG"
+fi
+# It finds IBM's glyphs where they were installed: ANSI art in the VGA face is drawn from them,
+# with nothing kept and nothing said.
+if [ -e "$usr/bin/vellumo-cat" ] && [ -e "$usr/share/vellumo/ibm-8x16.glyphs" ]; then
+    printf '\x1b[31;44m\xb1\xdc art\r\n' >"$stage/art.ans"
+    said=$(XDG_CACHE_HOME="$stage/cache" "$usr/bin/vellumo-cat" --png "$stage/ansi.png" \
+        "$stage/art.ans" 2>&1) || fail "the installed vellumo-cat draws no ANSI art: $said"
+    [ -z "$said" ] || fail "the installed vellumo-cat does not find IBM's glyphs: $said"
+    [ ! -e "$stage/cache/vellumo" ] || fail "the installed vellumo-cat kept masks of IBM's glyphs"
 fi
 # The thumbnailer finds the module that draws text where it was installed.
 if [ -e "$usr/bin/vellumo-thumbnailer" ]; then

@@ -13,8 +13,10 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTest>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 using vellumo::AnsiArt;
@@ -47,10 +49,15 @@ constexpr std::uint8_t kEightPixelFlags = 1 << 1;
 constexpr std::uint8_t kNinePixelFlags = 2 << 1;
 constexpr std::uint8_t kIceColorsFlag = 1;
 
-// A view shown at a font size, wide enough for 80 columns of art drawn twice its own size.
+// IBM's glyphs as the build lays them out.
+const std::filesystem::path kIbmGlyphs = VELLUMO_IBM_GLYPH_DIR;
+
+// A view shown at a font size, wide enough for 80 columns of art drawn twice its own size, that
+// finds IBM's glyphs where the build lays them out.
 struct ShownView {
     TextView view;
     explicit ShownView(int points = 8) {
+        view.setIbmGlyphFolder(kIbmGlyphs);
         view.resize(1400, 200);
         view.setFontPointSize(points);
         view.show();
@@ -108,8 +115,9 @@ std::vector<std::uint16_t> inkRows(const QImage& image, const QRect& cell, QRgb 
 // The glyph of a byte in a code page as the VGA font draws it, a row of eight bits each.
 std::vector<std::uint16_t> vgaGlyph(int codePage, std::uint8_t byte) {
     std::string problem;
-    const auto masks = vellumo::screenFontMasks(vellumo::FontFace::IbmVga,
-                                                vellumo::screenCharactersOf(codePage), problem);
+    const auto masks =
+        vellumo::screenFontMasks(vellumo::FontFace::IbmVga, vellumo::screenCharactersOf(codePage),
+                                 problem, vellumo::findInstalledFont, kIbmGlyphs);
     std::vector<std::uint16_t> rows;
     for (int y = 0; masks && y < masks->height(); ++y) {
         rows.push_back(masks->row(byte, y));
@@ -142,6 +150,7 @@ private slots:
     void nothingBlinksWithoutATimer();
     void aMissingFontFallsBackToTheTextFont();
     void glyphMasksAreMadeOnceForEachFontAndCharset();
+    void onlyWhatIbmsGlyphsLackAsksForAFont();
     void xbinShowsInItsOwnFontAndPalette_data();
     void xbinShowsInItsOwnFontAndPalette();
 };
@@ -477,6 +486,9 @@ void ArtScreenFontViewTest::nothingBlinksWithoutATimer() {
 void ArtScreenFontViewTest::aMissingFontFallsBackToTheTextFont() {
     ShownView shown;
     TextView& view = shown.view;
+    // Neither IBM's glyph files nor the face's font are there.
+    const QTemporaryDir withoutIbmGlyphs;
+    view.setIbmGlyphFolder(withoutIbmGlyphs.path().toStdString());
     QStringList asked;
     view.setFontFinder([&asked](const QString& family) {
         asked.append(family);
@@ -508,6 +520,9 @@ void ArtScreenFontViewTest::aMissingFontFallsBackToTheTextFont() {
 void ArtScreenFontViewTest::glyphMasksAreMadeOnceForEachFontAndCharset() {
     ShownView shown;
     TextView& view = shown.view;
+    // The installed fonts draw every face, IBM's glyph files being missing.
+    const QTemporaryDir withoutIbmGlyphs;
+    view.setIbmGlyphFolder(withoutIbmGlyphs.path().toStdString());
     QStringList asked;
     view.setFontFinder([&asked](const QString& family) {
         asked.append(family);
@@ -535,6 +550,48 @@ void ArtScreenFontViewTest::glyphMasksAreMadeOnceForEachFontAndCharset() {
     QCOMPARE(view.cellSize(), QSizeF(8, 14));
     QCOMPARE(asked, (QStringList{QStringLiteral("Px IBM VGA8"), QStringLiteral("Px IBM VGA8"),
                                  QStringLiteral("Px IBM EGA8")}));
+}
+
+// IBM's glyphs draw what they hold without a font: one is asked for only for the characters
+// they lack, once for each face and charset, and the view says what it stands in for.
+void ArtScreenFontViewTest::onlyWhatIbmsGlyphsLackAsksForAFont() {
+    if (!std::filesystem::exists(kIbmGlyphs / "ibm-8x16.glyphs")) {
+        QSKIP("IBM's glyphs were not built (console-data is not installed)");
+    }
+    ShownView shown;
+    TextView& view = shown.view;
+    QStringList asked;
+    view.setFontFinder([&asked](const QString& family) {
+        asked.append(family);
+        return vellumo::findInstalledFont(family);
+    });
+    view.setCharset(kOem);
+    view.setAnsiScreen(interpretAnsi("\x1B[31;44m\xB1"));
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.repaint();
+    QCOMPARE(asked, QStringList());
+    QCOMPARE(view.screenFontProblem(), QString());
+    QCOMPARE(view.screenFontNote(), QString());
+    // Windows Cyrillic has letters no IBM font here holds (Serbian and Macedonian ones).
+    for (const int charset : {kRussian, kOem, kRussian}) {
+        view.setCharset(CharsetCode(charset));
+        view.repaint();
+    }
+    QCOMPARE(asked, QStringList{QStringLiteral("Px IBM VGA8")});
+    QCOMPARE(view.screenFontProblem(), QString());
+    QVERIFY(view.screenFontNote().contains(QStringLiteral("U+0402")));
+    QVERIFY(view.screenFontNote().endsWith(
+        QStringLiteral("the font \"Px IBM VGA8\" (package fonts-pc) draws them")));
+    view.setArtScreen(artWithSauce("x", "IBM EGA", 0));
+    QCOMPARE(view.cellSize(), QSizeF(8, 14));
+    QCOMPARE(asked, (QStringList{QStringLiteral("Px IBM VGA8"), QStringLiteral("Px IBM EGA8")}));
+    view.setCharset(kOem);
+    QCOMPARE(asked.size(), 2);
+    QCOMPARE(view.screenFontNote(), QString());
+    // A document has nothing standing in.
+    view.setCharset(kRussian);
+    view.setDocument(Document::fromBytes("text"));
+    QCOMPARE(view.screenFontNote(), QString());
 }
 
 void ArtScreenFontViewTest::xbinShowsInItsOwnFontAndPalette_data() {

@@ -24,6 +24,7 @@
 #include <QUrl>
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <set>
 #include <sys/stat.h>
@@ -135,6 +136,7 @@ private slots:
     void unicodeAppliesToTextFilesOnly();
     void cutArtIsToldInTheStatusBar();
     void aMissingScreenFontIsToldOnce();
+    void aFontStandingInForIbmsGlyphsIsToldOnceOnStandardError();
     void aLargeFileReachesItsEndByTheKeys_data();
     void aLargeFileReachesItsEndByTheKeys();
     void lateCursorMovesRedrawTheFirstRows();
@@ -1082,14 +1084,15 @@ private:
     int saved_;
 };
 
-// Without the screen font, art is drawn in the text font and the status bar says which font
-// and package are missing, as standard error does once a run.
+// Without the screen font (nor IBM's glyphs), art is drawn in the text font and the status bar
+// says which font and package are missing, as standard error does once a run.
 void TfmMainTest::aMissingScreenFontIsToldOnce() {
     QtTempFolder folder;
     const QString art = folder.write(u"art.ans"_s, "\x1B[31;44m\xB1\xDC");
     auto window = makeWindow(folder);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    window->Memo->setIbmGlyphFolder(folder.fsPath(u"no glyphs here"_s));
     window->Memo->setFontFinder([](const QString&) { return std::optional<QRawFont>(); });
     StandardErrorCapture standardError(folder);
     for (int time = 0; time < 2; ++time) {
@@ -1108,6 +1111,37 @@ void TfmMainTest::aMissingScreenFontIsToldOnce() {
         window->mnuOpen->trigger();
     }
     QCOMPARE(window->statusText(), text);
+}
+
+// Art drawn in IBM's glyphs with the installed font standing in for the characters they lack
+// looks as it should: standard error says what stands in, once a run, and the status bar only
+// names the file.
+void TfmMainTest::aFontStandingInForIbmsGlyphsIsToldOnceOnStandardError() {
+    if (!std::filesystem::exists(std::filesystem::path(VELLUMO_IBM_GLYPH_DIR) /
+                                 "ibm-8x16.glyphs")) {
+        QSKIP("IBM's glyphs were not built (console-data is not installed)");
+    }
+    QtTempFolder folder;
+    vellumo::test::SauceFields greek;
+    greek.fontName = "IBM VGA 737";
+    const QString art = folder.write(
+        u"greek.ans"_s, "\x1B[31;44m\x80\x81\x82" + vellumo::test::sauceTrailer(greek, {}, true));
+    auto window = makeWindow(folder);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    window->Memo->setIbmGlyphFolder(VELLUMO_IBM_GLYPH_DIR);
+    StandardErrorCapture standardError(folder);
+    for (int time = 0; time < 2; ++time) {
+        ModalWatcher dialog(QStringLiteral("OpenDialog"), chooseInDialog(art));
+        window->mnuOpen->trigger();
+    }
+    const QString note = window->Memo->screenFontNote();
+    QVERIFY(note.startsWith(u"IBM's code-page fonts have no glyph for U+0386"_s));
+    QVERIFY(note.endsWith(u"the font \"Px IBM VGA8\" (package fonts-pc) draws them"_s));
+    QCOMPARE(window->Memo->screenFontProblem(), QString());
+    QCOMPARE(window->statusText(), art);
+    const QString told = standardError.release();
+    QCOMPARE(told.count(note), 1);
 }
 
 // Rows of ANSI art: a line of `width` bytes or fewer each, numbered.

@@ -1,9 +1,11 @@
-// The screen fonts' glyph masks, drawn from the installed fonts as the pictures use them.
+// The screen fonts' glyph masks, drawn from the installed fonts as the pictures use them where
+// IBM's own glyphs do not (here, where no glyph file is, so that the fonts draw every face).
 #include "render/GlyphMasks.h"
 
 #include "render/ScreenFont.h"
 
 #include <QGuiApplication>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <algorithm>
 #include <bit>
@@ -23,6 +25,12 @@ int litPixels(const GlyphMasks& masks, std::uint8_t byte) {
         lit += std::popcount(static_cast<unsigned>(masks.row(byte, y)));
     }
     return lit;
+}
+
+// A folder without IBM's glyph files.
+std::filesystem::path withoutIbmGlyphs() {
+    static const QTemporaryDir folder;
+    return folder.path().toStdString();
 }
 
 } // namespace
@@ -61,8 +69,8 @@ void GlyphMasksTest::facesAreWholePixelsAtTheirOwnSize() {
     QFETCH(int, height);
     QFETCH(bool, onThePixelGrid);
     std::string problem;
-    const std::optional<GlyphMasks> masks =
-        screenFontMasks(face, screenCharactersOf(codePage), problem);
+    const std::optional<GlyphMasks> masks = screenFontMasks(
+        face, screenCharactersOf(codePage), problem, findInstalledFont, withoutIbmGlyphs());
     QVERIFY2(masks, problem.c_str());
     QCOMPARE(masks->height(), height);
     if (onThePixelGrid) {
@@ -77,11 +85,16 @@ void GlyphMasksTest::facesAreWholePixelsAtTheirOwnSize() {
 void GlyphMasksTest::aMissingFontIsNamedWithItsPackage() {
     std::string problem;
     const FontFinder none = [](const QString&) { return std::optional<QRawFont>(); };
-    QVERIFY(!screenFontMasks(FontFace::IbmEga, screenCharactersOf(437), problem, none));
+    QVERIFY(!screenFontMasks(FontFace::IbmEga, screenCharactersOf(437), problem, none,
+                             withoutIbmGlyphs()));
     QCOMPARE(QString::fromStdString(problem),
-             QStringLiteral("the font \"Px IBM EGA8\" is not installed (package fonts-pc): ANSI "
-                            "art is drawn in the text font instead"));
-    QVERIFY(!screenFontMasks(FontFace::AmigaMicroKnight, screenCharactersOf(819), problem, none));
+             QStringLiteral("IBM's screen glyphs \"") +
+                 QString::fromStdString((withoutIbmGlyphs() / "ibm-8x14.glyphs").string()) +
+                 QStringLiteral("\" cannot be read (they are built from the fonts of "
+                                "console-data); the font \"Px IBM EGA8\" is not installed "
+                                "(package fonts-pc): ANSI art is drawn in the text font instead"));
+    QVERIFY(!screenFontMasks(FontFace::AmigaMicroKnight, screenCharactersOf(819), problem, none,
+                             withoutIbmGlyphs()));
     QVERIFY(QString::fromStdString(problem).contains(QStringLiteral("fonts-amiga")));
 }
 
@@ -95,8 +108,8 @@ void GlyphMasksTest::theFontFileIsTheOneDrawn() {
     const QRawFont fromFile(QString::fromStdString(file.string()), 16);
     QVERIFY(fromFile.isValid());
     std::string problem;
-    const std::optional<GlyphMasks> masks =
-        screenFontMasks(face, screenCharactersOf(codePage), problem);
+    const std::optional<GlyphMasks> masks = screenFontMasks(
+        face, screenCharactersOf(codePage), problem, findInstalledFont, withoutIbmGlyphs());
     QVERIFY(masks);
     const GlyphMasks drawn = drawGlyphMasks(fromFile, screenCharactersOf(codePage));
     QVERIFY(std::ranges::equal(drawn.rows(), masks->rows()));

@@ -5,6 +5,7 @@
 #include "render/ScreenFont.h"
 
 #include <QGuiApplication>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <array>
 #include <string>
@@ -125,8 +126,11 @@ void OwnFontPaintingTest::artWithoutItsOwnFontUsesItsFace() {
     QVERIFY(ownMasks);
     QCOMPARE(ownMasks->height(), kHeight);
 
+    // Neither IBM's glyph files nor an installed font draw the face here.
+    const QTemporaryDir withoutIbmGlyphs;
     const ArtScreen vga{.cells = AnsiScreen(1, 1), .font = {}, .embeddedFont = {}, .sauce = {}};
-    QVERIFY(!artScreenMasks(vga, screenCharactersOf(437), problem, none));
+    QVERIFY(!artScreenMasks(vga, screenCharactersOf(437), problem, none,
+                            withoutIbmGlyphs.path().toStdString()));
     QVERIFY(!problem.empty());
 }
 

@@ -1,6 +1,7 @@
 // Pictures and thumbnails of art in a screen font, drawn the first time through the font
-// engine and from then on from the glyph masks kept in the user's cache: the real programs run
-// as a user runs them, with a cache folder of the test's own.
+// engine and from then on from the glyph masks kept in the user's cache, or from IBM's glyphs
+// without either: the real programs run as a user runs them, with a cache folder of the test's
+// own.
 #include "support/SauceBytes.h"
 #include "support/TempFolder.h"
 #include "support/XBinBytes.h"
@@ -119,16 +120,23 @@ private slots:
     void keptMasksDrawTheSamePicture();
     void damagedKeptMasksAreDrawnAgain();
     void keptMasksNeedNoGuiLibraries();
+    void ibmGlyphsNeedNoGuiLibrariesEvenTheFirstTime();
 };
 
 void KeptMasksTest::keptMasksDrawTheSamePicture_data() {
     QTest::addColumn<QByteArray>("art");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QStringList>("arguments");
+    // Whether the font engine draws glyphs that are kept: IBM's glyphs need none unless they
+    // lack characters, which the picture then names.
+    QTest::addColumn<bool>("kept");
+    QTest::addColumn<QString>("said");
     const auto row = [](const char* label, const std::string& art, const QStringList& arguments,
+                        bool kept = false, const QString& said = {},
                         const QString& name = u"art.ans"_s) {
-        QTest::newRow(label) << QByteArray::fromStdString(art) << name << arguments;
+        QTest::newRow(label) << QByteArray::fromStdString(art) << name << arguments << kept << said;
     };
+    const QString standsIn = u"(package fonts-pc) draws them"_s;
     row("VGA", kArt, {});
     row("VGA, nine pixels", withSauce(kArt, "IBM VGA", kNinePixels), {});
     row("VGA, iCE colours", withSauce(kArt, "IBM VGA", kIceColors), {});
@@ -136,42 +144,59 @@ void KeptMasksTest::keptMasksDrawTheSamePicture_data() {
     row("VGA, legacy aspect", withSauce(kArt, "IBM VGA", kLegacyAspect | kNinePixels),
         {u"--aspect"_s});
     row("VGA, code page 866", withSauce(kArt, "IBM VGA 866", 0), {});
-    row("VGA, Windows-1252", kArt, {u"-c"_s, u"1252"_s});
+    row("VGA, Windows-1252", kArt, {u"-c"_s, u"1252"_s}, true, standsIn);
+    row("VGA, Greek 737", withSauce(kArt, "IBM VGA 737", 0), {}, true, standsIn);
     row("VGA50", withSauce(kArt, "IBM VGA50", 0), {});
-    row("VGA25G, scale 2", withSauce(kArt, "IBM VGA25G", kLegacyAspect), {u"--scale"_s, u"2"_s});
+    row("VGA25G, scale 2", withSauce(kArt, "IBM VGA25G", kLegacyAspect), {u"--scale"_s, u"2"_s},
+        true);
     row("EGA", withSauce(kArt, "IBM EGA", 0), {});
+    row("EGA, Russian 866", withSauce(kArt, "IBM EGA 866", 0), {}, true, standsIn);
     row("EGA43", withSauce(kArt, "IBM EGA43", kLegacyAspect), {u"--aspect"_s});
-    row("Amiga Topaz 2+", withSauce(kArt, "Amiga Topaz 2+", 0), {});
-    row("Amiga MicroKnight", withSauce(kArt, "Amiga MicroKnight", kIceColors), {});
+    row("Amiga Topaz 2+", withSauce(kArt, "Amiga Topaz 2+", 0), {}, true);
+    row("Amiga MicroKnight", withSauce(kArt, "Amiga MicroKnight", kIceColors), {}, true);
     row("--font over the record's", withSauce(kArt, "IBM VGA", 0), {u"--font"_s, u"IBM EGA"_s});
-    row("XBin with a palette", xbinWithPalette(), {}, u"art.xb"_s);
+    row("XBin with a palette", xbinWithPalette(), {}, false, {}, u"art.xb"_s);
     row("more colours than a palette holds", manyColors(), {});
 }
+
+namespace {
+
+// What a picture says on standard error: nothing, or one line that has `said` in it.
+bool saysOnly(const QString& error, const QString& said) {
+    return said.isEmpty() ? error.isEmpty()
+                          : error.startsWith(u"vellumo-cat: "_s) && error.count(u'\n') == 1 &&
+                                error.endsWith(u'\n') && error.contains(said);
+}
+
+} // namespace
 
 // The first picture of art in a screen font draws the font's masks and keeps them; the next
 // draws from the kept masks, pixel for pixel the same. Where nothing can be kept (the cache
 // folder's place is taken by a file), the picture is made all the same and says nothing of it.
-// Thumbnails alike.
+// Art in IBM's glyphs keeps only what the font engine drew for the characters they lack, and
+// every picture of it says which those are. Thumbnails alike, saying nothing.
 void KeptMasksTest::keptMasksDrawTheSamePicture() {
     QFETCH(QByteArray, art);
     QFETCH(QString, name);
     QFETCH(QStringList, arguments);
+    QFETCH(bool, kept);
+    QFETCH(QString, said);
     const TempFolder folder;
     const fs::path input = folder.write(name.toStdString(), art.toStdString());
     const fs::path cache = folder / "cache";
     const fs::path noCache = folder.write("not-a-folder", "");
 
     const Run cold = catPicture(input, arguments, cache);
-    QCOMPARE(cold.error, QString());
+    QVERIFY2(saysOnly(cold.error, said), qPrintable(cold.error));
     QCOMPARE(cold.status, 0);
     QVERIFY(!cold.picture.isNull());
-    QVERIFY(!fs::is_empty(cache / "vellumo"));
+    QCOMPARE(fs::exists(cache / "vellumo") && !fs::is_empty(cache / "vellumo"), kept);
     const Run warm = catPicture(input, arguments, cache);
-    QCOMPARE(warm.error, QString());
+    QCOMPARE(warm.error, cold.error);
     QCOMPARE(warm.status, 0);
     QCOMPARE(warm.picture, cold.picture);
     const Run uncached = catPicture(input, arguments, noCache);
-    QCOMPARE(uncached.error, QString());
+    QCOMPARE(uncached.error, cold.error);
     QCOMPARE(uncached.status, 0);
     QCOMPARE(uncached.picture, cold.picture);
 
@@ -190,10 +215,11 @@ void KeptMasksTest::keptMasksDrawTheSamePicture() {
 }
 
 // Kept masks that were cut short, overwritten or replaced by a link are not used: the font is
-// drawn again, the picture is the same, and the masks are kept anew.
+// drawn again, the picture is the same, and the masks are kept anew. (The graphics mode's face
+// is drawn by the font engine whole.)
 void KeptMasksTest::damagedKeptMasksAreDrawnAgain() {
     const TempFolder folder;
-    const fs::path input = folder.write("art.ans", kArt);
+    const fs::path input = folder.write("art.ans", withSauce(kArt, "IBM VGA25G", 0));
     const fs::path cache = folder / "cache";
     const Run first = catPicture(input, {}, cache);
     QCOMPARE(first.status, 0);
@@ -237,10 +263,11 @@ void KeptMasksTest::damagedKeptMasksAreDrawnAgain() {
 
 // With its masks kept, art in a screen font is drawn without the GUI libraries: neither program
 // loads QtGui (the dynamic loader names every library it starts), and vellumo-cat installed
-// without its GUI module still makes the picture.
+// without its GUI module still makes the picture. (The graphics mode's face is drawn by the
+// font engine whole.)
 void KeptMasksTest::keptMasksNeedNoGuiLibraries() {
     const TempFolder folder;
-    const fs::path input = folder.write("art.ans", withSauce(kArt, "IBM VGA", kNinePixels));
+    const fs::path input = folder.write("art.ans", withSauce(kArt, "IBM VGA25G", kNinePixels));
     const fs::path cache = folder / "cache";
     const QStringList tellLibraries = {u"LD_DEBUG=libs"_s};
     const Run cold = catPicture(input, {}, cache, tellLibraries);
@@ -273,6 +300,50 @@ void KeptMasksTest::keptMasksNeedNoGuiLibraries() {
     QCOMPARE(copied.error, QString());
     QCOMPARE(copied.picture, cold.picture);
     // Without its masks kept, it needs the module it lacks.
+    const Run lacking = run(cat, {u"--png"_s, qpath(png), qpath(input)}, folder / "empty", png);
+    QCOMPARE(lacking.status, 1);
+    QVERIFY2(lacking.error.contains(u"vellumo-cat-png.so\": No such file or directory"_s),
+             qPrintable(lacking.error));
+}
+
+// Art whose characters IBM's glyphs hold is drawn from them without the GUI libraries the first
+// time too, and nothing is kept; vellumo-cat installed without its GUI module makes the picture
+// with the glyph files installed beside it, and without them needs the module.
+void KeptMasksTest::ibmGlyphsNeedNoGuiLibrariesEvenTheFirstTime() {
+    if (!fs::exists(fs::path(VELLUMO_IBM_GLYPH_DIR) / "ibm-8x16.glyphs")) {
+        QSKIP("IBM's glyphs were not built (console-data is not installed)");
+    }
+    const TempFolder folder;
+    const QStringList tellLibraries = {u"LD_DEBUG=libs"_s};
+    for (const char* font : {"IBM VGA", "IBM EGA", "IBM VGA50", "IBM EGA43"}) {
+        const fs::path input = folder.write("art.ans", withSauce(kArt, font, kNinePixels));
+        const fs::path cache = folder / "cache";
+        const Run cold = catPicture(input, {}, cache, tellLibraries);
+        QCOMPARE(cold.status, 0);
+        QVERIFY2(!cold.error.contains(u"libQt6Gui"_s), font);
+        QVERIFY2(!cold.error.contains(u"fontconfig"_s), font);
+        QVERIFY2(!fs::exists(cache / "vellumo"), font);
+        const Run thumbnailed = thumbnail(input, cache, tellLibraries);
+        QCOMPARE(thumbnailed.status, 0);
+        QVERIFY2(!thumbnailed.error.contains(u"libQt6Gui"_s), font);
+        QVERIFY2(!fs::exists(cache / "vellumo"), font);
+    }
+
+    const fs::path input = folder.write("art.ans", kArt);
+    fs::create_directories(folder / "bin");
+    const fs::path modules = (folder / "bin" / VELLUMO_PICTURE_FOLDER_FROM_BIN).lexically_normal();
+    fs::create_directories(modules);
+    fs::copy_file(VELLUMO_CAT_BINARY, folder / "bin" / "vellumo-cat");
+    fs::copy_file(VELLUMO_CAT_MASK_MODULE, modules / "vellumo-cat-png-masks.so");
+    const fs::path glyphs = (folder / "bin" / VELLUMO_DATA_FOLDER_FROM_BIN).lexically_normal();
+    fs::create_directories(glyphs);
+    fs::copy_file(fs::path(VELLUMO_IBM_GLYPH_DIR) / "ibm-8x16.glyphs", glyphs / "ibm-8x16.glyphs");
+    const fs::path cat = folder / "bin" / "vellumo-cat";
+    const fs::path png = folder / "copied.png";
+    const Run copied = run(cat, {u"--png"_s, qpath(png), qpath(input)}, folder / "empty", png);
+    QCOMPARE(copied.error, QString());
+    QCOMPARE(copied.picture, catPicture(input, {}, folder / "cache").picture);
+    fs::remove(glyphs / "ibm-8x16.glyphs");
     const Run lacking = run(cat, {u"--png"_s, qpath(png), qpath(input)}, folder / "empty", png);
     QCOMPARE(lacking.status, 1);
     QVERIFY2(lacking.error.contains(u"vellumo-cat-png.so\": No such file or directory"_s),

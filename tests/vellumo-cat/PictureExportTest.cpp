@@ -82,12 +82,15 @@ QImage readPng(const fs::path& file) {
     return reader.read().convertToFormat(QImage::Format_RGB32);
 }
 
-// Rows of ANSI art as a VGA text screen shows them, in the VGA font's own 8 x 16 pixels.
-QImage vgaDrawing(const AnsiScreen& screen, std::size_t firstRow, std::size_t rows) {
+// Rows of ANSI art as a VGA text screen of a code page shows them, in the VGA font's own 8 x 16
+// pixels (IBM's glyphs as vellumo-cat finds them beside itself).
+QImage vgaDrawing(const AnsiScreen& screen, std::size_t firstRow, std::size_t rows,
+                  int codePage = 437) {
     ArtScreen art{.cells = screen, .font = {}, .embeddedFont = {}, .sauce = {}};
     std::string problem;
     const std::optional<GlyphMasks> masks =
-        screenFontMasks(FontFace::IbmVga, screenCharactersOf(437), problem);
+        screenFontMasks(FontFace::IbmVga, screenCharactersOf(codePage), problem, findInstalledFont,
+                        VELLUMO_IBM_GLYPH_DIR);
     if (!masks) {
         return {};
     }
@@ -140,6 +143,7 @@ private slots:
     void shadesAndHalfBlocksAreTheFontsPixels();
     void codePageOfTheFontNameDrawsTheBytes();
     void missingScreenFontFallsBackWithAMessage();
+    void missingIbmGlyphsAreNamedAndTheFontStandsIn();
     void textInAScreenFont_data();
     void anUnknownFontNameSaysWhatStandsIn();
     void textInAScreenFont();
@@ -727,13 +731,16 @@ void PictureExportTest::shadesAndHalfBlocksAreTheFontsPixels() {
     QCOMPARE(foregroundInTop, litInTopHalf);
 }
 
-// "IBM VGA 866" draws the bytes as Russian DOS showed them: 0x80 is the Cyrillic A, which the
-// VGA font draws as the Latin one, where code page 437 has a C with cedilla.
+// "IBM VGA 866" draws the bytes as Russian DOS showed them: 0x80 is the Cyrillic A, in code
+// page 866's own glyph, where code page 437 has a C with cedilla.
 void PictureExportTest::codePageOfTheFontNameDrawsTheBytes() {
     const std::string art = "\x80\x41";
     const QImage russian = ansiPicture(ansiWithSauce(art, "IBM VGA 866", 0));
     const QImage american = ansiPicture(ansiWithSauce(art, "IBM VGA", 0));
-    QCOMPARE(russian.copy(0, 0, 8, 16), russian.copy(8, 0, 8, 16));
+    QCOMPARE(russian.copy(0, 0, 16, 16),
+             vgaDrawing(interpretAnsi(art), 0, 1, 866).copy(0, 0, 16, 16));
+    QCOMPARE(american.copy(0, 0, 16, 16), vgaDrawing(interpretAnsi(art), 0, 1).copy(0, 0, 16, 16));
+    QVERIFY(russian.copy(0, 0, 8, 16) != american.copy(0, 0, 8, 16));
     QVERIFY(american.copy(0, 0, 8, 16) != american.copy(8, 0, 8, 16));
     // --font names the code page over the record's.
     QCOMPARE(ansiPicture(ansiWithSauce(art, "IBM VGA", 0), {u"--font"_s, u"IBM VGA 866"_s}),
@@ -745,8 +752,26 @@ void PictureExportTest::codePageOfTheFontNameDrawsTheBytes() {
     QVERIFY(western.copy(0, 0, 8, 16) != american.copy(0, 0, 8, 16));
 }
 
-// Without the screen fonts installed, ANSI art is drawn as before, in the text font, and one
-// line says which font is missing and from which package.
+// vellumo-cat and its modules installed in a folder of the test's own, without IBM's glyphs.
+fs::path copiedInstallation(const TempFolder& folder) {
+    fs::create_directories(folder / "bin");
+    const fs::path moduleFolder =
+        (folder / "bin" / VELLUMO_PICTURE_FOLDER_FROM_BIN).lexically_normal();
+    fs::create_directories(moduleFolder);
+    fs::copy_file(VELLUMO_CAT_BINARY, folder / "bin" / "vellumo-cat");
+    fs::copy_file(VELLUMO_CAT_MODULE, moduleFolder / "vellumo-cat-png.so");
+    fs::copy_file(VELLUMO_CAT_MASK_MODULE, moduleFolder / "vellumo-cat-png-masks.so");
+    return folder / "bin" / "vellumo-cat";
+}
+
+// Where that installation looks for the VGA's glyphs.
+fs::path copiedVgaGlyphs(const TempFolder& folder) {
+    return (folder / "bin" / VELLUMO_DATA_FOLDER_FROM_BIN / "ibm-8x16.glyphs").lexically_normal();
+}
+
+// Without the screen fonts installed, nor IBM's glyphs, ANSI art is drawn as before, in the text
+// font, and one line says which glyph file and font are missing and from which package. With
+// IBM's glyphs, it needs no installed font.
 void PictureExportTest::missingScreenFontFallsBackWithAMessage() {
     const TempFolder folder;
     // A font configuration that knows only the text font.
@@ -755,23 +780,66 @@ void PictureExportTest::missingScreenFontFallsBackWithAMessage() {
                       "<fontconfig><dir>/usr/share/fonts/truetype/dejavu</dir>"
                       "<cachedir>" +
                           (folder / "cache").string() + "</cachedir></fontconfig>\n");
-    const auto input = folder.write("art.ans", "\x1B[31;44mfallback \xB1\xDC");
+    const std::string art = "\x1B[31;44mfallback \xB1\xDC";
+    const auto input = folder.write("art.ans", art);
+    const fs::path cat = copiedInstallation(folder);
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(u"FONTCONFIG_FILE"_s, qpath(config));
     // Masks kept by earlier pictures would stand in for the font while its file is there.
     environment.insert(u"XDG_CACHE_HOME"_s, qpath(folder / "cache"));
     process.setProcessEnvironment(environment);
+    process.start(qpath(cat), {u"--png"_s, qpath(folder / "art.png"), qpath(input)});
+    QVERIFY(process.waitForFinished(30000));
+    QCOMPARE(process.exitCode(), 0);
+    QCOMPARE(QString::fromUtf8(process.readAllStandardError()),
+             u"vellumo-cat: IBM's screen glyphs \""_s + qpath(copiedVgaGlyphs(folder)) +
+                 u"\" cannot be read (they are built from the fonts of console-data); the font "
+                 u"\"Px IBM VGA8\" is not installed (package fonts-pc): ANSI art is drawn in the "
+                 u"text font instead\n"_s);
+    const QImage picture = readPng(folder / "art.png");
+    const ArtPainter painter({artFont(8), kAquaText, kNavyBackground}, 1.0);
+    QCOMPARE(picture.size(), QSize(80 * painter.grid().cellWidth, painter.grid().cellHeight));
+
+    if (!fs::exists(fs::path(VELLUMO_IBM_GLYPH_DIR) / "ibm-8x16.glyphs")) {
+        QSKIP("IBM's glyphs were not built (console-data is not installed)");
+    }
     process.start(QString::fromUtf8(VELLUMO_CAT_BINARY),
                   {u"--png"_s, qpath(folder / "art.png"), qpath(input)});
     QVERIFY(process.waitForFinished(30000));
     QCOMPARE(process.exitCode(), 0);
-    QCOMPARE(QString::fromUtf8(process.readAllStandardError()),
-             u"vellumo-cat: the font \"Px IBM VGA8\" is not installed (package fonts-pc): ANSI "
-             u"art is drawn in the text font instead\n"_s);
+    QCOMPARE(QString::fromUtf8(process.readAllStandardError()), QString());
+    QCOMPARE(readPng(folder / "art.png"), vgaDrawing(interpretAnsi(art), 0, 1));
+}
+
+// Without IBM's glyphs the installed font draws the art, as before them, and one line names the
+// glyph file that is missing and what it is built from.
+void PictureExportTest::missingIbmGlyphsAreNamedAndTheFontStandsIn() {
+    const TempFolder folder;
+    const std::string art = "\x1B[31;44mstand-in \xB1\xDC";
+    const auto input = folder.write("art.ans", art);
+    const fs::path cat = copiedInstallation(folder);
+    const Run result = run(cat.c_str(), {u"--png"_s, qpath(folder / "art.png"), qpath(input)});
+    QCOMPARE(result.status, 0);
+    QCOMPARE(result.error, u"vellumo-cat: IBM's screen glyphs \""_s +
+                               qpath(copiedVgaGlyphs(folder)) +
+                               u"\" cannot be read (they are built from the fonts of "
+                               u"console-data): the font \"Px IBM VGA8\" (package fonts-pc) "
+                               u"stands in\n"_s);
+    std::string problem;
+    const std::optional<GlyphMasks> fontsPc = screenFontMasks(
+        FontFace::IbmVga, screenCharactersOf(437), problem, findInstalledFont, folder.path());
+    QVERIFY(fontsPc);
+    const ArtScreen screen{
+        .cells = interpretAnsi(art), .font = {}, .embeddedFont = {}, .sauce = {}};
+    const MaskCellPainter painter(screen, *fontsPc, 1);
     const QImage picture = readPng(folder / "art.png");
-    const ArtPainter painter({artFont(8), kAquaText, kNavyBackground}, 1.0);
-    QCOMPARE(picture.size(), QSize(80 * painter.grid().cellWidth, painter.grid().cellHeight));
+    for (int y = 0; y < 16; ++y) {
+        QImage row(picture.width(), 1, QImage::Format_RGB32);
+        painter.paintRow(reinterpret_cast<QRgb*>(row.scanLine(0)), screen.cells.width(),
+                         static_cast<std::uint64_t>(y));
+        QCOMPARE(picture.copy(0, y, picture.width(), 1), row);
+    }
 }
 
 void PictureExportTest::textInAScreenFont_data() {
