@@ -51,8 +51,8 @@ class Pen:
     def brightened(color: tuple[str, int]) -> tuple[str, int]:
         return ("p", color[1] + 8) if color[0] == "p" and color[1] < 8 else color
 
-    def look(self) -> tuple[int, int, bool]:
-        """The colours a character is drawn in, and whether it blinks."""
+    def colors(self) -> tuple[tuple[str, int], tuple[str, int]]:
+        """The foreground and background a character is drawn in, as the pen names them."""
         fg, bg = (self.bg, self.fg) if self.inverse else (self.fg, self.bg)
         if self.bold:
             fg = self.brightened(fg)
@@ -60,6 +60,11 @@ class Pen:
             bg = self.brightened(bg)
         if self.conceal:
             fg = bg
+        return fg, bg
+
+    def look(self) -> tuple[int, int, bool]:
+        """The colours a character is drawn in, and whether it blinks."""
+        fg, bg = self.colors()
         return self.rgb(fg), self.rgb(bg), self.blink and not self.ice
 
     def apply(self, codes: list[int]) -> None:
@@ -115,9 +120,13 @@ class Screen:
         self.row = self.column = 0
         self.saved = (0, 0)
         self.last: int | None = None
+        # The rows the art has so far, and the look the rows below them come in blank in.
+        self.height = 0
+        self.new_rows: tuple = (("p", 7), ("p", 0))
 
     def write(self, count: int) -> None:
         for _ in range(count):
+            self.height = max(self.height, self.row + 1)
             self.column += 1
             if self.column == self.width:
                 self.row, self.column = self.row + 1, 0
@@ -151,8 +160,9 @@ class Generator:
         # Every byte is a character but ESC, 0x1A (which ends the text), CR, LF and TAB.
         pool = [b for b in range(256) if b not in (0x09, 0x0A, 0x0D, 0x1A, 0x1B)]
         printable = list(range(0x20, 0x7F)) + list(range(0xB0, 0xE0))
-        text = bytes(self.rng.choice(printable if self.rng.random() < 0.8 else pool)
-                     for _ in range(self.rng.randint(1, 30)))
+        text = self.pair.in_screen_font(bytes(
+            self.rng.choice(printable if self.rng.random() < 0.8 else pool)
+            for _ in range(self.rng.randint(1, 30))))
         self.pair.both(text)
         self.screen.write(len(text))
         self.screen.last = text[-1]
@@ -177,7 +187,7 @@ class Generator:
 
     # Colours ---------------------------------------------------------------------------------
     def sgr_parameters(self) -> list[int]:
-        plain = [0, 1, 1, 5, 7, 22, 25, 27, 39, 49, 2, 4] + list(range(30, 38)) + list(range(40, 48))
+        plain = [0, 1, 1, 5, 5, 7, 22, 25, 27, 39, 49, 2, 4] + list(range(30, 38)) + list(range(40, 48))
         roll = self.rng.random()
         if roll < 0.75:
             return [self.rng.choice(plain)]
@@ -200,7 +210,7 @@ class Generator:
             self.diverged = False
             return
         # A 0 resets both pens: what comes before it is forgotten alike.
-        reset = max((i for i, code in enumerate(codes) if code == 0), default=-1)
+        reset = last_reset(codes)
         departure = self.sgr_departure(codes[reset + 1:], fresh=reset >= 0)
         self.pen.apply(codes)
         departure = departure or self.look_departure()
@@ -232,6 +242,7 @@ class Generator:
     def sgr_departure(self, codes: list[int], fresh: bool) -> str | None:
         """The first code of an SGR that the reference reads otherwise, by its departure's name."""
         bold = False if fresh else self.pen.bold
+        blink = False if fresh else self.pen.blink
         fg_rgb = False if fresh else self.pen.fg[0] == "rgb"
         bg_rgb = False if fresh else self.pen.bg[0] == "rgb"
         for code in codes:
@@ -239,23 +250,27 @@ class Generator:
                 return "SGR 38 and 48"
             if 90 <= code <= 107 and not 98 <= code <= 99:
                 return "SGR 90-97 and 100-107"
-            if code == 1 and bold:
-                return "a second SGR 1"
+            if (code == 1 and bold) or (code == 5 and blink):
+                return "a second SGR 1 or 5"
             if code == 22:
                 return "SGR 22"
+            if code == 25 and blink:
+                return "SGR 25"
             if code in (39, 49):
                 return "SGR 39 and 49"
             if (code == 1 and fg_rgb) or (code == 5 and bg_rgb) or (code == 7 and (fg_rgb or bg_rgb)):
                 return "SGR 1, 5 or 7 over a 24-bit colour"
             bold = bold or code == 1
+            blink = (blink or code == 5) and code != 25
             fg_rgb = fg_rgb and not 30 <= code <= 37
             bg_rgb = bg_rgb and not 40 <= code <= 47
         return None
 
     def whole_look(self) -> bytes:
-        """The pen's look in the reference's words: a reset, blink, and both colours as 24-bit."""
-        fg, bg, blink = self.pen.look()
-        return CSI + b"0m" + (CSI + b"5m" if blink else b"") + colours(fg, bg)
+        """The pen's look in the reference's words: a reset and both colours as 24-bit. A
+        blinking cell is drawn in its colours in a picture, as one that does not blink."""
+        fg, bg, _ = self.pen.look()
+        return CSI + b"0m" + colours(fg, bg)
 
     def true_color(self) -> None:
         value = self.number(0xFFFFFF)
@@ -324,6 +339,8 @@ class Generator:
         self.screen.move(max(row or 0, 1) - 1, max(column or 0, 1) - 1)
         if row == 0 or column == 0:
             self.pair.depart("CUP 0", ours, self.screen.place())
+        elif (column or 0) > self.screen.width:
+            self.pair.depart("CUP past the right edge", ours, self.screen.place())
         else:
             self.pair.both(ours)
 
@@ -357,6 +374,11 @@ class Generator:
         screen.last = None
         start = screen.column if kind in (None, 0) else 0
         end = screen.column + 1 if kind == 1 else screen.width
+        if screen.row >= screen.height and self.pen.colors() == screen.new_rows:
+            # Below the art, blanks in the look new rows come in with bring in no row.
+            self.pair.depart("EL", ours, b"")
+            return
+        screen.height = max(screen.height, screen.row + 1)
         # Blanks in the pen's colours, never blinking, then the cursor back in its place.
         theirs = (self.blank_look() + CSI + f"{screen.row + 1};{start + 1}H".encode()
                   + b" " * (end - start) + self.restored_look() + screen.place())
@@ -377,6 +399,8 @@ class Generator:
         if kind == 2 and bg == 0:
             self.pair.both(CSI + b"2J")
             self.screen.move(0, 0)
+            self.screen.height = 0
+            self.screen.new_rows = self.pen.colors()
             self.screen.last = None
         elif kind == 2:
             # Rows that come in after it would need the colour too: left out.
@@ -409,6 +433,9 @@ class Generator:
         weights = [weight for _, weight in self.OPERATIONS]
         if self.rng.random() < 0.3:
             self.pair.both(CSI + b"2J")
+        # The reference refuses a file that draws nothing.
+        self.characters()
+        self.pair.end_step()
         for _ in range(operations):
             getattr(self, self.rng.choices(names, weights)[0])()
             self.pair.end_step()
@@ -429,13 +456,27 @@ def split_sgr(codes: list[int]) -> bytes:
     return b"".join(CSI + ";".join(piece).encode() + b"m" for piece in pieces)
 
 
+def last_reset(codes: list[int]) -> int:
+    """Where the last SGR 0 of a sequence is, the parameters of 38 and 48 aside; -1 for none."""
+    last, i = -1, 0
+    while i < len(codes):
+        if codes[i] in (38, 48):
+            kind = codes[i + 1] if i + 1 < len(codes) else None
+            i += 3 if kind == 5 else 5 if kind == 2 else len(codes)
+            continue
+        if codes[i] == 0:
+            last = i
+        i += 1
+    return last
+
+
 def colours(fg: int, bg: int) -> bytes:
-    """Both colours as 24-bit, but black: the reference takes a 24-bit black for no colour."""
-    def one(which: int, value: int) -> bytes:
-        if value == 0:
-            return CSI + (b"30m" if which else b"40m")
-        return CSI + f"{which};{value >> 16};{value >> 8 & 255};{value & 255}t".encode()
-    return one(1, fg) + one(0, bg)
+    """Both colours as 24-bit, but black, which the reference takes for no colour: black comes
+    first as a palette colour, since a palette colour drops the 24-bit ones set before it."""
+    black = (CSI + b"30m" if fg == 0 else b"") + (CSI + b"40m" if bg == 0 else b"")
+    rgb = b"".join(CSI + f"{which};{value >> 16};{value >> 8 & 255};{value & 255}t".encode()
+                   for which, value in ((1, fg), (0, bg)) if value != 0)
+    return black + rgb
 
 
 def forward(count: int) -> bytes:

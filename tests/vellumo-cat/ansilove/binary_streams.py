@@ -15,8 +15,12 @@ VGA_SIX_BIT = bytes([0, 0, 0, 0, 0, 42, 0, 42, 0, 0, 42, 42, 42, 0, 0, 42, 0, 42
                      63, 21, 63, 63, 63, 21, 63, 63, 63])
 
 
-def cells(rng: random.Random, count: int) -> bytes:
-    return bytes(rng.randrange(256) for _ in range(2 * count))
+def cells(rng: random.Random, count: int, pair: Pair | None = None) -> bytes:
+    """Pairs at random; given the pair, their characters are drawn in the screen font."""
+    data = bytearray(rng.randrange(256) for _ in range(2 * count))
+    if pair is not None:
+        data[0::2] = pair.in_screen_font(bytes(data[0::2]))
+    return bytes(data)
 
 
 def blink_on_black(pair: Pair, data: bytes, ice: bool) -> None:
@@ -48,7 +52,7 @@ def binary_text(rng: random.Random) -> tuple[Pair, str]:
     rows = rng.randint(1, 30)
     partial = rng.randint(0, width - 1)
     flags = sauce.random_flags(rng) if record else 0
-    blink_on_black(pair, cells(rng, width * rows + partial), bool(flags & 1))
+    blink_on_black(pair, cells(rng, width * rows + partial, pair), bool(flags & 1))
     if partial:
         pair.depart("partial last row", b"", b" \x07" * (width - partial))
     pair.end_step()
@@ -93,6 +97,9 @@ def xbin(rng: random.Random) -> tuple[Pair, str]:
     pair.ours += header(palette)
     pair.theirs += header(their_palette)
     ours = [(rng.randrange(256), rng.randrange(256)) for _ in range(width * height)]
+    if not has_font:
+        shown = pair.in_screen_font(bytes(character for character, _ in ours))
+        ours = [(character, attribute) for character, (_, attribute) in zip(shown, ours)]
     if wide_font and ice:
         # Under iCE colours the bright backgrounds need the bright entries: left out.
         ours = [(character, attribute & 0xF7) for character, attribute in ours]

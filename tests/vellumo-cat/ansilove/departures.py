@@ -5,8 +5,9 @@ table of departures lists the same names."""
 DEPARTURES: dict[str, str] = {
     # ANSI
     "ESC[m": "ignores an SGR without parameters, which ECMA-48 reads as SGR 0",
-    "a second SGR 1": "takes SGR 1 as a switch: bold already on goes off",
+    "a second SGR 1 or 5": "takes SGR 1 and 5 as switches: bold or blink already on goes off",
     "SGR 22": "ignores normal intensity, so bold stays on",
+    "SGR 25": "ignores blink off, so under iCE colours the background stays bright",
     "SGR 39 and 49": "ignores the default foreground and background",
     "SGR 90-97 and 100-107": "ignores the bright colours of aixterm",
     "SGR 38 and 48": "reads the parameters of 256 and 24-bit colours as SGR codes of their own",
@@ -21,6 +22,8 @@ DEPARTURES: dict[str, str] = {
     "CR": "ignores a carriage return that no line feed follows",
     "TAB": "moves eight columns on rather than to the next tab stop",
     "CUF past the right edge": "goes on to the next row rather than stopping at the last column",
+    "CUP past the right edge": "places the cursor past the last column, where ECMA-48 stops it "
+                               "there (its copy's place is the last column)",
     "CUP 0": "takes a row or column of 0 as before the first rather than as the first",
     "CHA and VPA": "ignores CSI G and CSI d",
     "EL": "ignores erasing in the line",
@@ -68,6 +71,11 @@ DEPARTURES: dict[str, str] = {
         "character (left out)",
     "TundraDraw's last row": "ends the picture above the row its cursor ends on, dropping the "
                              "last row drawn unless the cursor moved below it",
+    # Fonts
+    "glyphs of IBM's code-page fonts": "carries the VGA ROM's A with ring, cent and yen (8 x 16) "
+                                       "and ae (8 x 8); Vellumo draws IBM's code-page fonts of "
+                                       "console-data, whose 865 and 850 draw them otherwise, "
+                                       "and no Debian font has the ROM's (left out)",
     # SAUCE
     "IBM EGA and EGA43": "draws the EGA's faces in its 8 x 16 VGA font (left out: both get VGA)",
     "legacy aspect ratio": "-S stretches the picture, smoothed, by 1.35 whatever the cell's "

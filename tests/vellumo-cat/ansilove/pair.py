@@ -7,6 +7,12 @@ from collections import Counter
 from departures import DEPARTURES
 
 
+# The characters that IBM's code-page fonts draw otherwise than the VGA's ROM font, which the
+# reference carries: code page 865's A with ring and 850's cent and yen signs at 8 x 16, 865's
+# ae at 8 x 8. No font in Debian has the ROM's own.
+GLYPHS_DRAWN_OTHERWISE = frozenset({0x8F, 0x9B, 0x9D, 0x91})
+
+
 class Pair:
     def __init__(self) -> None:
         self.ours = bytearray()
@@ -35,6 +41,15 @@ class Pair:
             raise KeyError(f"no departure named {name!r} in the table")
         self.reference_options += options
         self.departures[name] += 1
+
+    def in_screen_font(self, characters: bytes) -> bytes:
+        """Characters to draw in the screen font, those it draws otherwise than the reference
+        left out (made blanks)."""
+        kept = bytes(0x20 if byte in GLYPHS_DRAWN_OTHERWISE else byte for byte in characters)
+        if kept != characters:
+            self.departures["glyphs of IBM's code-page fonts"] += sum(
+                byte in GLYPHS_DRAWN_OTHERWISE for byte in characters)
+        return kept
 
     def end_step(self) -> None:
         self.steps.append((len(self.ours), len(self.theirs)))

@@ -14,12 +14,13 @@ def generate(rng: random.Random) -> tuple[Pair, str]:
     flags = sauce.random_flags(rng) if record else 0
     ice = bool(flags & 1)
     background = 0
-    for _ in range(rng.randint(0, 200)):
+    for _ in range(rng.randint(1, 200)):
         roll = rng.random()
-        if roll < 0.45:
+        if roll < 0.45 or not pair.steps:
             # No @, which the reference drops, nor ESC, CR, TAB or 0x1A (see departures.py).
             pool = [b for b in range(256) if b not in (0x09, 0x0A, 0x0D, 0x1A, 0x1B, 0x40)]
-            pair.both(bytes(rng.choice(pool) for _ in range(rng.randint(1, 30))))
+            pair.both(pair.in_screen_font(bytes(rng.choice(pool)
+                                                for _ in range(rng.randint(1, 30)))))
         elif roll < 0.6:
             pair.both(rng.choice([b"\r\n", b"\n"]))
         elif roll < 0.95:

@@ -34,7 +34,7 @@ def place(row: int, column: int) -> bytes:
 
 def colour(rng: random.Random, pair: Pair, cursor: Cursor, command: int) -> bytes:
     colours = [rng.randrange(1 << 24) for _ in range(2 if command == 6 else 1)]
-    character = rng.randrange(256)
+    character = pair.in_screen_font(bytes([rng.randrange(256)]))[0]
     if character in COMMANDS:
         pair.departures["a TundraDraw command byte as a colour command's character"] += 1
         character = 0x20
@@ -52,8 +52,9 @@ def generate(rng: random.Random) -> tuple[Pair, str]:
     for _ in range(rng.randint(0, 200)):
         roll = rng.random()
         if roll < 0.5:
-            text = bytes(rng.choice([b for b in range(256) if b not in COMMANDS])
-                         for _ in range(rng.randint(1, 40)))
+            text = pair.in_screen_font(bytes(
+                rng.choice([b for b in range(256) if b not in COMMANDS])
+                for _ in range(rng.randint(1, 40))))
             pair.both(text)
             cursor.draw(len(text))
         elif roll < 0.6:
