@@ -18,6 +18,14 @@ SauceRecord recordWith(std::uint8_t dataType, std::uint8_t fileType, std::uint16
     return record;
 }
 
+// The record a file without one is given: only its types and the flags said.
+SauceRecord blankRecord(std::uint8_t dataType, std::uint8_t fileType, std::uint8_t flags) {
+    SauceRecord record = recordWith(dataType, fileType, 0, flags);
+    record.title.clear();
+    record.info[1] = 0;
+    return record;
+}
+
 struct AmendCase {
     const char* name;
     std::optional<SauceRecord> record;
@@ -90,22 +98,12 @@ INSTANTIATE_TEST_SUITE_P(
                               std::nullopt,
                               {.iceColors = true},
                               kAnsi,
-                              [] {
-                                  SauceRecord record = recordWith(1, 1, 0, 0x01);
-                                  record.title.clear();
-                                  record.info[1] = 0;
-                                  return record;
-                              }()},
+                              blankRecord(1, 1, 0x01)},
                     AmendCase{"BinaryTextWithoutARecordIs160Columns",
                               std::nullopt,
                               {.letterSpacing = 9},
                               kBin,
-                              [] {
-                                  SauceRecord record = recordWith(5, 80, 0, 0x04);
-                                  record.title.clear();
-                                  record.info[1] = 0;
-                                  return record;
-                              }()}),
+                              blankRecord(5, 80, 0x04)}),
     [](const testing::TestParamInfo<AmendCase>& test) { return test.param.name; });
 
 } // namespace
