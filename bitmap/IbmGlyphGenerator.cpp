@@ -23,10 +23,7 @@ namespace {
 using vellumo::IbmGlyphs;
 using vellumo::PsfFont;
 using vellumo::ScreenCharacters;
-
-bool showsNothing(char32_t c) {
-    return c < 0x20 || c == U' ' || (c >= 0x7F && c < 0xA0) || c == U'\uFFFD';
-}
+using vellumo::showsNothing;
 
 bool isBlank(std::span<const std::uint8_t> rows) {
     return std::all_of(rows.begin(), rows.end(), [](std::uint8_t row) { return row == 0; });

@@ -117,6 +117,11 @@ std::optional<IbmGlyphs> IbmGlyphs::read(const std::filesystem::path& file) {
     return fromFileBytes(bytes);
 }
 
+bool showsNothing(char32_t character) noexcept {
+    return character < 0x20 || character == U' ' || (character >= 0x7F && character < 0xA0) ||
+           character == U'\uFFFD';
+}
+
 std::string_view ibmGlyphFileName(FontFace face) noexcept {
     switch (face) {
     case FontFace::IbmVga:

@@ -47,6 +47,10 @@ private:
     std::vector<std::uint8_t> rows_;
 };
 
+// Whether a character is one no glyph is held for, as it shows nothing: the blank, and what
+// stands for no character (NUL, U+FFFD) or for a control code.
+bool showsNothing(char32_t character) noexcept;
+
 // The file of IBM glyphs that draws a face, e.g. "ibm-8x16.glyphs" for the VGA's; empty for a
 // face IBM's code-page fonts have no size for (the VGA graphics mode's 8x19, the Amiga's).
 std::string_view ibmGlyphFileName(FontFace face) noexcept;

@@ -12,11 +12,6 @@ namespace {
 
 constexpr std::size_t kGlyphs = 256;
 
-// A character no font draws: the blank, and what stands for no character or for a control.
-bool showsNothing(char32_t c) {
-    return c < 0x20 || c == U' ' || (c >= 0x7F && c < 0xA0) || c == U'\uFFFD';
-}
-
 std::string fontWords(FontFace face) {
     const ScreenFontName font = screenFontName(face);
     return "the font \"" + std::string(font.family) + "\" (package " + std::string(font.package) +

@@ -1,5 +1,6 @@
 #include "bitmap/PsfFont.h"
 
+#include "support/PsfBytes.h"
 #include "support/TempFolder.h"
 
 #include <cstdint>
@@ -13,11 +14,9 @@ namespace {
 
 using test::TempFolder;
 
-// What a font's table says of one glyph: the characters it shows alone, and its sequences.
-struct Entry {
-    std::u32string alone;
-    std::vector<std::u32string> sequences;
-};
+using test::Psf2Fields;
+using test::PsfEntry;
+using test::psfTable;
 
 // The glyphs of a made-up font: glyph g's row y is g * 7 + y, each of its bytes likewise.
 std::string bitmaps(std::size_t glyphs, std::size_t bytesPerGlyph) {
@@ -30,85 +29,13 @@ std::string bitmaps(std::size_t glyphs, std::size_t bytesPerGlyph) {
     return bytes;
 }
 
-void putUnit(std::string& bytes, char32_t unit) {
-    bytes.push_back(static_cast<char>(unit & 0xFF));
-    bytes.push_back(static_cast<char>(unit >> 8));
-}
-
-void putUtf8(std::string& bytes, char32_t c) {
-    if (c < 0x80) {
-        bytes.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-        bytes.push_back(static_cast<char>(0xC0 | c >> 6));
-        bytes.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        bytes.push_back(static_cast<char>(0xE0 | c >> 12));
-        bytes.push_back(static_cast<char>(0x80 | (c >> 6 & 0x3F)));
-        bytes.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-        bytes.push_back(static_cast<char>(0xF0 | c >> 18));
-        bytes.push_back(static_cast<char>(0x80 | (c >> 12 & 0x3F)));
-        bytes.push_back(static_cast<char>(0x80 | (c >> 6 & 0x3F)));
-        bytes.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-}
-
-// A table of 16-bit units (PSF1) or of UTF-8 (PSF2), with an entry for each of `glyphs`: those
-// given first, then empty ones.
-std::string table(int version, const std::vector<Entry>& entries, std::size_t glyphs) {
-    std::string bytes;
-    for (std::size_t g = 0; g < glyphs; ++g) {
-        const Entry entry = g < entries.size() ? entries[g] : Entry{};
-        const auto put = [&](char32_t c) { version == 1 ? putUnit(bytes, c) : putUtf8(bytes, c); };
-        for (const char32_t c : entry.alone) {
-            put(c);
-        }
-        for (const std::u32string& sequence : entry.sequences) {
-            version == 1 ? putUnit(bytes, 0xFFFE) : bytes.push_back('\xFE');
-            for (const char32_t c : sequence) {
-                put(c);
-            }
-        }
-        version == 1 ? putUnit(bytes, 0xFFFF) : bytes.push_back('\xFF');
-    }
-    return bytes;
-}
-
-std::string psf1(std::uint8_t mode, std::uint8_t height, const std::string& tail = {}) {
+std::string psf1(std::uint8_t mode, std::uint8_t height, const std::string& table = {}) {
     const std::size_t glyphs = (mode & 1) != 0 ? 512 : 256;
-    return std::string("\x36\x04", 2) + static_cast<char>(mode) + static_cast<char>(height) +
-           bitmaps(glyphs, height) + tail;
+    return test::psf1Bytes(mode, height, bitmaps(glyphs, height), table);
 }
 
-void put32(std::string& bytes, std::uint32_t value) {
-    for (int shift = 0; shift < 32; shift += 8) {
-        bytes.push_back(static_cast<char>(value >> shift & 0xFF));
-    }
-}
-
-struct Psf2Fields {
-    std::uint32_t headerBytes = 32;
-    std::uint32_t flags = 0;
-    std::uint32_t glyphs = 256;
-    std::uint32_t width = 8;
-    std::uint32_t height = 16;
-    // The bytes of a glyph as the header gives them; 0 for what the size needs.
-    std::uint32_t glyphBytes = 0;
-};
-
-std::string psf2(const Psf2Fields& f, const std::string& tail = {}) {
-    const std::uint32_t glyphBytes =
-        f.glyphBytes != 0 ? f.glyphBytes : f.height * ((f.width + 7) / 8);
-    std::string bytes("\x72\xB5\x4A\x86", 4);
-    put32(bytes, 0);
-    put32(bytes, f.headerBytes);
-    put32(bytes, f.flags);
-    put32(bytes, f.glyphs);
-    put32(bytes, glyphBytes);
-    put32(bytes, f.height);
-    put32(bytes, f.width);
-    bytes.resize(std::max<std::size_t>(bytes.size(), f.headerBytes), '\0');
-    return bytes + bitmaps(f.glyphs, glyphBytes) + tail;
+std::string psf2(const Psf2Fields& fields, const std::string& table = {}) {
+    return test::psf2Bytes(fields, bitmaps(fields.glyphs, fields.bytesOfAGlyph()), table);
 }
 
 std::string gzipped(const std::string& bytes) {
@@ -175,23 +102,23 @@ TEST(PsfFont, ReadsBothVersionsPlainAndGzipped) {
 // as a Latin A serves for the Greek and the Cyrillic) and its sequences, marks and ends of
 // entries taken for no character.
 TEST(PsfFont, TheUnicodeTableGivesEachGlyphItsCharactersAndSequences) {
-    const std::vector<Entry> entries = {
+    const std::vector<PsfEntry> entries = {
         {U"A\u0391\u0410", {}},
         {U"\u00C5\u212B", {U"A\u030A"}},
         {U"", {}},
         {U"\u2500", {U"-\u0335", U"\u2014\u0338"}},
     };
     // PSF1's units hold the Basic Multilingual Plane only; UTF-8 any character.
-    const std::vector<Entry> wider = {entries[0], entries[1], {U"\U0001F600", {}}, entries[3]};
+    const std::vector<PsfEntry> wider = {entries[0], entries[1], {U"\U0001F600", {}}, entries[3]};
     const struct {
         const char* label;
         std::string bytes;
-        std::vector<Entry> expected;
+        std::vector<PsfEntry> expected;
     } cases[] = {
-        {"PSF1 with a table", psf1(0x02, 8, table(1, entries, 256)), entries},
-        {"PSF1 with sequences", psf1(0x06, 8, table(1, entries, 256)), entries},
-        {"PSF1 of 512 glyphs", psf1(0x03, 8, table(1, entries, 512)), entries},
-        {"PSF2", psf2({.flags = 1, .glyphs = 4, .height = 8}, table(2, wider, 4)), wider},
+        {"PSF1 with a table", psf1(0x02, 8, psfTable(1, entries, 256)), entries},
+        {"PSF1 with sequences", psf1(0x06, 8, psfTable(1, entries, 256)), entries},
+        {"PSF1 of 512 glyphs", psf1(0x03, 8, psfTable(1, entries, 512)), entries},
+        {"PSF2", psf2({.flags = 1, .glyphs = 4, .height = 8}, psfTable(2, wider, 4)), wider},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -199,7 +126,7 @@ TEST(PsfFont, TheUnicodeTableGivesEachGlyphItsCharactersAndSequences) {
         const PsfFont font = PsfFont::fromBytes(std::span(bytes, c.bytes.size()), "made up");
         ASSERT_TRUE(font.hasUnicodeTable());
         for (std::size_t glyph = 0; glyph < font.glyphCount(); ++glyph) {
-            const Entry expected = glyph < c.expected.size() ? c.expected[glyph] : Entry{};
+            const PsfEntry expected = glyph < c.expected.size() ? c.expected[glyph] : PsfEntry{};
             const std::span<const char32_t> alone = font.charactersOf(glyph);
             EXPECT_EQ(std::u32string(alone.begin(), alone.end()), expected.alone) << glyph;
             const std::span<const std::u32string> sequences = font.sequencesOf(glyph);
@@ -214,7 +141,7 @@ TEST(PsfFont, TheUnicodeTableGivesEachGlyphItsCharactersAndSequences) {
 
 // A damaged or short file is refused with words that name it and say what is wrong.
 TEST(PsfFont, ADamagedFileIsRefusedWithWhatIsWrong) {
-    const std::string whole = psf2({.flags = 1, .glyphs = 4}, table(2, {{U"A", {}}}, 4));
+    const std::string whole = psf2({.flags = 1, .glyphs = 4}, psfTable(2, {{U"A", {}}}, 4));
     std::string badUtf8 = psf2({.flags = 1, .glyphs = 1}, "\xC3\x28\xFF");
     const struct {
         const char* label;
@@ -228,7 +155,7 @@ TEST(PsfFont, ADamagedFileIsRefusedWithWhatIsWrong) {
         {"PSF1 glyphs cut short", psf1(0x00, 16).substr(0, 4 + 255 * 16),
          "its 256 glyphs need 4096 bytes, it has 4080"},
         {"PSF2 glyphs cut short", psf2({}).substr(0, 32 + 100), "need 4096 bytes, it has 100"},
-        {"PSF1 table cut short", psf1(0x02, 8, table(1, {}, 255)),
+        {"PSF1 table cut short", psf1(0x02, 8, psfTable(1, {}, 255)),
          "its Unicode table ends before the entry of glyph 255 does"},
         {"PSF2 table cut short", whole.substr(0, whole.size() - 1),
          "its Unicode table ends before the entry of glyph 3 does"},
