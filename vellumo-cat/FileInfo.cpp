@@ -13,6 +13,7 @@
 #include <array>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 namespace vellumo {
 
@@ -197,16 +198,26 @@ void appendArt(std::string& info, const ArtScreen& art) {
 } // namespace
 
 std::string fileInfo(const std::filesystem::path& file) {
-    // Read in pieces, never whole: memory stays the same for a file of any size.
-    const DocumentFacts facts = readDocumentFacts(file);
+    // The format first, from the name, the first bytes and the record: only text is then read
+    // through for its encoding and end, and art only as art.
+    std::uint64_t fileSize = 0;
+    std::optional<SauceRecord> sauce;
     std::string head(kArtFormatHeadBytes, '\0');
-    head.resize(ReadableFile(file).readAt(head.data(), head.size(), 0));
-    const ArtFormat format =
-        artFormatOf(file.filename().string(), head, facts.sauce ? &*facts.sauce : nullptr);
+    {
+        const ReadableFile input(file);
+        fileSize = input.size();
+        if (std::optional<SauceTrailer> trailer = readSauceTrailer(input)) {
+            sauce = std::move(trailer->record);
+        }
+        head.resize(input.readAt(head.data(), head.size(), 0));
+    }
+    const ArtFormat format = artFormatOf(file.filename().string(), head, sauce ? &*sauce : nullptr);
 
     std::string info = "file: " + file.string() + "\n";
     info += "format: " + std::string(formatName(format)) + "\n";
     if (format == ArtFormat::Text) {
+        // Read in pieces, never whole: memory stays the same for a file of any size.
+        const DocumentFacts facts = readDocumentFacts(file);
         std::string encoding(textEncodingName(facts.encoding));
         if (facts.encoding == TextEncoding::CodePage) {
             encoding = "not Unicode (shown in a code page)";
@@ -214,17 +225,18 @@ std::string fileInfo(const std::filesystem::path& file) {
             encoding += " with a byte-order mark";
         }
         info += "encoding: " + encoding + "\n";
-    }
-    info += "size: " + std::to_string(facts.fileSize) + " bytes\n";
-    if (format == ArtFormat::Text) {
+        info += "size: " + std::to_string(facts.fileSize) + " bytes\n";
         info += "text ends: " + textEndText(facts.textEnd) + "\n";
-    } else if (const std::optional<ArtScreen> art = readArtScreen(file)) {
-        appendArt(info, *art);
+    } else {
+        info += "size: " + std::to_string(fileSize) + " bytes\n";
+        if (const std::optional<ArtScreen> art = readArtScreen(file)) {
+            appendArt(info, *art);
+        }
     }
-    if (!facts.sauce) {
+    if (!sauce) {
         return info;
     }
-    const SauceRecord& record = *facts.sauce;
+    const SauceRecord& record = *sauce;
     const auto dos = makeLineDecoder(kOemCharset);
     // The record's fields are the file's bytes: a NUL or ESC among them is shown, never obeyed.
     const auto field = [&](const char* name, std::string_view bytes) {
